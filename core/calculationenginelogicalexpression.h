@@ -1,0 +1,14 @@
+#pragma once
+
+#include "calculationengineexpression.h"
+
+class CalculationEngineLogicalExpression : public CalculationEngineExpression
+{
+public:
+    CalculationEngineLogicalExpression();
+
+    void registerFunctions();
+
+protected:
+    void handleResult() override {}
+};
