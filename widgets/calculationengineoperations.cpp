@@ -1,0 +1,162 @@
+#include "calculationengineoperations.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QTextCursor>
+#include <QWindow>
+#include <cmath>
+
+CalculationEngineOperations::CalculationEngineOperations(QWidget* parent)
+    : QWidget(parent)
+    , m_pExpression(nullptr)
+    , m_sourceDataType()
+    , m_sourceAccessRights(NodeAccessRights_NoAccess)
+{
+    m_sourceDataType.dataType = EnumNodeSimpleDataType_None;
+    m_sourceDataType.isArray = false;
+}
+
+CalculationEngineOperations::~CalculationEngineOperations() = default;
+
+void CalculationEngineOperations::createOperations()
+{
+}
+
+QList<int> CalculationEngineOperations::getAllowedKeys()
+{
+    return QList<int>();
+}
+
+bool CalculationEngineOperations::isOperationAtCursor(const QTextCursor&, int*, int*)
+{
+    return false;
+}
+
+bool CalculationEngineOperations::handleKeyPress(int, ExpressionEditor*)
+{
+    return false;
+}
+
+bool CalculationEngineOperations::isOperationAtPosition(const QString&, const int*, int*, int*)
+{
+    return false;
+}
+
+bool CalculationEngineOperations::evaluateExpression(const QString&, int, QString&)
+{
+    return true;
+}
+
+QString CalculationEngineOperations::getPlaceholderText(const QString&, tagNodeDataType)
+{
+    return QString();
+}
+
+void CalculationEngineOperations::adjustOperationText(QString&, ExpressionEditor*)
+{
+}
+
+int CalculationEngineOperations::getOperationType()
+{
+    return 0;
+}
+
+void CalculationEngineOperations::connectOperationLabels()
+{
+    for (const QSharedPointer<OperationLabel>& label : qAsConst(m_operationLabels)) {
+        OperationLabel* pLabel = label.data();
+        if (!pLabel)
+            continue;
+        connect(pLabel, &QPushButton::clicked, this, [this, pLabel]() {
+            emit operationLabelClicked(pLabel);
+        });
+    }
+}
+
+void CalculationEngineOperations::setSourceDataType(tagNodeDataType dataType, int accessRights)
+{
+    if (dataType.dataType == m_sourceDataType.dataType && dataType.isArray == m_sourceDataType.isArray
+        && accessRights == m_sourceAccessRights)
+        return;
+    m_sourceDataType = dataType;
+    m_sourceAccessRights = accessRights;
+    emit sourceDataTypeChanged();
+}
+
+QString CalculationEngineOperations::getOperationMimeType()
+{
+    return QStringLiteral("application/x-calculation-engine-operation");
+}
+
+QString CalculationEngineOperations::getSourceItemMimeType()
+{
+    return QStringLiteral("application/x-calculation-engine-source-item");
+}
+
+void CalculationEngineOperations::mousePressEvent(QMouseEvent* event)
+{
+    OperationLabel* label = qobject_cast<OperationLabel*>(childAt(event->pos()));
+    if (!label)
+        return;
+
+    const QPoint hotSpot = event->pos() - label->pos();
+
+    QMimeData* mimeData = new QMimeData;
+    mimeData->setText(label->text());
+    mimeData->setData(getOperationMimeType(),
+                      QString::number(hotSpot.x()).toLatin1() + ' ' + QString::number(hotSpot.y()).toLatin1());
+
+    qreal dpr = 1.0;
+    if (QWidget* w = window()) {
+        if (QWindow* handle = w->windowHandle())
+            dpr = handle->devicePixelRatio();
+        else
+            dpr = w->devicePixelRatioF();
+    }
+    QPixmap pixmap(qRound(label->width() * dpr), qRound(label->height() * dpr));
+    pixmap.setDevicePixelRatio(dpr);
+    label->render(&pixmap);
+
+    QDrag* drag = new QDrag(this);
+    drag->setMimeData(mimeData);
+    drag->setPixmap(pixmap);
+    drag->setHotSpot(hotSpot);
+
+    QPointer<OperationLabel> guard(label);
+    if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction) == Qt::MoveAction && guard)
+        guard->close();
+}
+
+void CalculationEngineOperations::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+void CalculationEngineOperations::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    // Nothing is moved or created: a label dropped on its own palette stays hidden.
+    if (event->source() == this) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
