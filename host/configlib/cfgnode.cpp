@@ -1,0 +1,313 @@
+#include "cfgnode.h"
+
+#include <QStringList>
+
+#include "cfgdatasource.h"
+#include "cfgnodereference.h"
+#include "cfgroot.h"
+
+namespace {
+
+struct DataTypeName {
+    int code;
+    const char *name;
+};
+
+const DataTypeName dataTypeNames[] = {
+    {EnumNodeSimpleDataType_Any, "Any"},       {EnumNodeSimpleDataType_UI1, "UI1"},
+    {EnumNodeSimpleDataType_I1, "I1"},         {EnumNodeSimpleDataType_UI2, "UI2"},
+    {EnumNodeSimpleDataType_I2, "I2"},         {EnumNodeSimpleDataType_UI4, "UI4"},
+    {EnumNodeSimpleDataType_I4, "I4"},         {EnumNodeSimpleDataType_UI8, "UI8"},
+    {EnumNodeSimpleDataType_I8, "I8"},         {EnumNodeSimpleDataType_R4, "R4"},
+    {EnumNodeSimpleDataType_R8, "R8"},         {EnumNodeSimpleDataType_Bool, "Bool"},
+    {EnumNodeSimpleDataType_String, "String"}, {EnumNodeSimpleDataType_Decimal, "Decimal"},
+    {EnumNodeSimpleDataType_DateTime, "DateTime"},
+};
+
+const QString arraySuffix = QStringLiteral("[]");
+
+} // namespace
+
+CfgNode::CfgNode(const QString &name)
+    : m_name(name)
+{
+}
+
+CfgNode::~CfgNode()
+{
+    // Children first: their references may point at actions that outlive this node.
+    const QList<CfgNode *> children = m_children;
+    m_children.clear();
+    for (CfgNode *child : children) {
+        child->m_parent = nullptr;
+        delete child;
+    }
+    const QList<CfgNodeReference *> references = m_references;
+    m_references.clear();
+    for (CfgNodeReference *reference : references) {
+        reference->m_ownerNode = nullptr;
+        delete reference;
+    }
+    if (m_parent)
+        m_parent->m_children.removeOne(this);
+}
+
+QString CfgNode::getName() const
+{
+    return m_name;
+}
+
+void CfgNode::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit nodeChanged(this, NodeChangeType_Changed);
+}
+
+QString CfgNode::getDisplayText() const
+{
+    return m_name;
+}
+
+CfgNode *CfgNode::getParent() const
+{
+    return m_parent;
+}
+
+CfgRoot *CfgNode::getRoot() const
+{
+    const CfgNode *node = this;
+    while (node->m_parent)
+        node = node->m_parent;
+    return qobject_cast<CfgRoot *>(const_cast<CfgNode *>(node));
+}
+
+const QList<CfgNode *> &CfgNode::getChildren() const
+{
+    return m_children;
+}
+
+int CfgNode::getChildCount() const
+{
+    return m_children.size();
+}
+
+CfgNode *CfgNode::getChild(int index) const
+{
+    return m_children.value(index, nullptr);
+}
+
+CfgNode *CfgNode::getChildByName(const QString &name) const
+{
+    for (CfgNode *child : m_children) {
+        if (child->m_name == name)
+            return child;
+    }
+    return nullptr;
+}
+
+int CfgNode::indexOfChild(const CfgNode *child) const
+{
+    return m_children.indexOf(const_cast<CfgNode *>(child));
+}
+
+tagEnumStatusCode CfgNode::addChild(CfgNode *child)
+{
+    if (!child || child->m_parent)
+        return EnumStatusCode_BadInvalidArgument;
+    for (const CfgNode *node = this; node; node = node->m_parent) {
+        if (node == child)
+            return EnumStatusCode_BadInvalidArgument;
+    }
+    child->m_parent = this;
+    m_children.append(child);
+    connect(child, &CfgNode::nodeChanged, this, &CfgNode::nodeChanged);
+    emit nodeChanged(child, NodeChangeType_Added);
+    return EnumStatusCode_Good;
+}
+
+CfgNode *CfgNode::takeChild(CfgNode *child)
+{
+    if (!child || child->m_parent != this)
+        return nullptr;
+    emit nodeChanged(child, NodeChangeType_Removed);
+    disconnect(child, &CfgNode::nodeChanged, this, &CfgNode::nodeChanged);
+    m_children.removeOne(child);
+    child->m_parent = nullptr;
+    return child;
+}
+
+QString CfgNode::getItemId(bool withDataSource) const
+{
+    QStringList names;
+    for (const CfgNode *node = this; node; node = node->m_parent) {
+        if (qobject_cast<const CfgDataSource *>(node)) {
+            if (withDataSource)
+                names.prepend(node->m_name);
+            return names.join(QLatin1Char('.'));
+        }
+        names.prepend(node->m_name);
+    }
+    return QString();
+}
+
+tagNodeAccessRights CfgNode::getAccessRights() const
+{
+    return NodeAccessRights_NoAccess;
+}
+
+bool CfgNode::isReadable() const
+{
+    const tagNodeAccessRights rights = getAccessRights();
+    return rights == NodeAccessRights_ReadOnly || rights == NodeAccessRights_ReadWrite;
+}
+
+bool CfgNode::isWritable() const
+{
+    const tagNodeAccessRights rights = getAccessRights();
+    return rights == NodeAccessRights_WriteOnly || rights == NodeAccessRights_ReadWrite;
+}
+
+bool CfgNode::acceptsReferenceType(tagNodeReferenceType) const
+{
+    return false;
+}
+
+bool CfgNode::isTypeRestricted() const
+{
+    return false;
+}
+
+bool CfgNode::acceptsAnyType() const
+{
+    return false;
+}
+
+tagEnumStatusCode CfgNode::addReference(CfgNodeReference *reference)
+{
+    if (!reference)
+        return EnumStatusCode_BadInvalidArgument;
+    if (reference->m_ownerNode == this)
+        return EnumStatusCode_Good;
+    if (reference->m_ownerNode)
+        return EnumStatusCode_BadInvalidArgument;
+    reference->m_ownerNode = this;
+    m_references.append(reference);
+    return EnumStatusCode_Good;
+}
+
+tagEnumStatusCode CfgNode::removeReference(CfgNodeReference *reference)
+{
+    if (!reference || reference->m_ownerNode != this)
+        return EnumStatusCode_BadInvalidArgument;
+    forgetReference(reference);
+    reference->m_ownerNode = nullptr;
+    return EnumStatusCode_Good;
+}
+
+QList<CfgNodeReference *> CfgNode::getReferences() const
+{
+    return m_references;
+}
+
+QList<CfgNodeReference *> CfgNode::getReferences(tagNodeReferenceType type) const
+{
+    QList<CfgNodeReference *> result;
+    for (CfgNodeReference *reference : m_references) {
+        if (reference->getType() == type)
+            result.append(reference);
+    }
+    return result;
+}
+
+bool CfgNode::hasReferences(tagNodeReferenceType type) const
+{
+    for (const CfgNodeReference *reference : m_references) {
+        if (reference->getType() == type)
+            return true;
+    }
+    return false;
+}
+
+bool CfgNode::hasChildReferences(tagNodeReferenceType type) const
+{
+    for (const CfgNode *child : m_children) {
+        if (child->hasReferences(type) || child->hasChildReferences(type))
+            return true;
+    }
+    return false;
+}
+
+void CfgNode::updateReferences(tagNodeReferenceType type)
+{
+    emit referencesUpdated(this, type);
+}
+
+void CfgNode::updateParentReference(tagNodeReferenceType type)
+{
+    for (CfgNode *node = m_parent; node; node = node->m_parent)
+        emit node->referencesUpdated(node, type);
+}
+
+QString CfgNode::DataTypeToString(const tagNodeDataType &dataType)
+{
+    for (const DataTypeName &entry : dataTypeNames) {
+        if (entry.code == dataType.dataType) {
+            QString text = QLatin1String(entry.name);
+            if (dataType.isArray)
+                text += arraySuffix;
+            return text;
+        }
+    }
+    return QString();
+}
+
+bool CfgNode::DataTypeFromString(const QString &text, tagNodeDataType &dataType)
+{
+    QString name = text;
+    const bool isArray = name.endsWith(arraySuffix);
+    if (isArray)
+        name.chop(arraySuffix.size());
+    for (const DataTypeName &entry : dataTypeNames) {
+        if (name == QLatin1String(entry.name)) {
+            dataType.dataType = entry.code;
+            dataType.isArray = isArray;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString CfgNode::AccessRightsToTranslatedString(int accessRights)
+{
+    switch (accessRights) {
+    case NodeAccessRights_WriteOnly:
+        return tr("Write only");
+    case NodeAccessRights_ReadOnly:
+        return tr("Read only");
+    case NodeAccessRights_ReadWrite:
+        return tr("Read and write");
+    default:
+        return QString();
+    }
+}
+
+QString CfgNode::ObjectTypeToTranslatedString(int objectType)
+{
+    switch (objectType) {
+    case NodeObjectType_Node:
+        return tr("Node");
+    case NodeObjectType_Tag:
+        return tr("Tag");
+    case NodeObjectType_Property:
+        return tr("Property");
+    default:
+        return QString();
+    }
+}
+
+void CfgNode::forgetReference(CfgNodeReference *reference)
+{
+    m_references.removeOne(reference);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <interfaces/enumstatuscode.h>
+#include <interfaces/nodetypes.h>
+
+class CfgNodeReference;
+class CfgRoot;
+
+// A node of the address space. A node owns its children and the references registered with it.
+class CfgNode : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CfgNode(const QString &name = QString());
+    ~CfgNode() override;
+
+    QString getName() const;
+    void setName(const QString &name);
+    virtual QString getDisplayText() const;
+
+    CfgNode *getParent() const;
+    CfgRoot *getRoot() const;
+    const QList<CfgNode *> &getChildren() const;
+    int getChildCount() const;
+    CfgNode *getChild(int index) const;
+    CfgNode *getChildByName(const QString &name) const;
+    int indexOfChild(const CfgNode *child) const;
+    // Takes ownership; fails for null, for this node or one of its ancestors, and for a node
+    // that already has a parent.
+    tagEnumStatusCode addChild(CfgNode *child);
+    // Gives the child back to the caller; null when it is not a child of this node.
+    CfgNode *takeChild(CfgNode *child);
+
+    // The names from the data source down, joined by "."; without the data source's name when
+    // withDataSource is false. Empty for the root and for nodes outside a data source.
+    virtual QString getItemId(bool withDataSource = true) const;
+    virtual tagNodeAccessRights getAccessRights() const;
+    bool isReadable() const;
+    bool isWritable() const;
+    virtual bool acceptsReferenceType(tagNodeReferenceType type) const;
+    virtual bool isTypeRestricted() const;
+    virtual bool acceptsAnyType() const;
+
+    // Takes ownership of the reference. Adding a reference that another node holds fails.
+    tagEnumStatusCode addReference(CfgNodeReference *reference);
+    // Gives the reference back to the caller without deleting it.
+    tagEnumStatusCode removeReference(CfgNodeReference *reference);
+    QList<CfgNodeReference *> getReferences() const;
+    QList<CfgNodeReference *> getReferences(tagNodeReferenceType type) const;
+    bool hasReferences(tagNodeReferenceType type) const;
+    // Whether a node below this one holds a reference of the type.
+    bool hasChildReferences(tagNodeReferenceType type) const;
+    // Tell the views that the references of the type changed on this node, or below the
+    // ancestors of this node.
+    void updateReferences(tagNodeReferenceType type);
+    void updateParentReference(tagNodeReferenceType type);
+
+    // "UI4", "UI4[]", "Any" for 0; an empty text for 255 and for unknown codes.
+    static QString DataTypeToString(const tagNodeDataType &dataType);
+    // The exact inverse of DataTypeToString; false (and dataType untouched) for any other text.
+    static bool DataTypeFromString(const QString &text, tagNodeDataType &dataType);
+    // An empty text for no access and for unknown values.
+    static QString AccessRightsToTranslatedString(int accessRights);
+    static QString ObjectTypeToTranslatedString(int objectType);
+
+signals:
+    // A change of node (its own or of its subtree; NodeChangeType in change). Children pass
+    // their notifications on to their parent, so the root hears of every change.
+    void nodeChanged(CfgNode *node, int change);
+    void referencesUpdated(CfgNode *node, int referenceType);
+
+private:
+    void forgetReference(CfgNodeReference *reference);
+
+    friend class CfgNodeReference;
+
+    QString m_name;
+    CfgNode *m_parent = nullptr;
+    QList<CfgNode *> m_children;
+    QList<CfgNodeReference *> m_references;
+};
