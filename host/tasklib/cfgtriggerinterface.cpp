@@ -1,0 +1,3 @@
+#include "cfgtriggerinterface.h"
+
+CfgTriggerInterface::~CfgTriggerInterface() = default;
