@@ -1,22 +1,594 @@
 #include "addressspaceloader.h"
 
+#include <memory>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextCodec>
+#include <QVector>
+
+#include "cfgdatasource.h"
+#include "cfgitem.h"
 #include "cfgroot.h"
 #include "error.h"
 
+// A small JSON reader of its own: QJsonDocument gives no line numbers, and every message
+// about a bad entry has to name its line.
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AddressSpaceLoader", text);
+}
+
+struct JsonValue {
+    enum Type { Null, Bool, Number, String, Array, Object };
+
+    Type type = Null;
+    int line = 1;
+    bool boolean = false;
+    double number = 0.0;
+    QString string;
+    QVector<JsonValue> items;
+    QVector<QPair<QString, JsonValue>> members;
+
+    const JsonValue *member(const QString &key) const
+    {
+        for (const auto &entry : members) {
+            if (entry.first == key)
+                return &entry.second;
+        }
+        return nullptr;
+    }
+};
+
+// A failure: its line and message.
+struct Failure {
+    int line = 0;
+    QString message;
+};
+
+class JsonReader
+{
+public:
+    explicit JsonReader(const QByteArray &data)
+        : m_data(data)
+    {
+        if (m_data.startsWith("\xEF\xBB\xBF"))
+            m_pos = 3;
+    }
+
+    bool read(JsonValue &value, Failure &failure)
+    {
+        if (!readValue(value, 0))
+            return fail(failure);
+        skipSpace();
+        if (m_pos < m_data.size()) {
+            m_message = tr("unexpected text after the end of the document");
+            return fail(failure);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int maxDepth = 200;
+
+    bool fail(Failure &failure) const
+    {
+        failure.line = m_line;
+        failure.message = m_message;
+        return false;
+    }
+
+    bool error(const QString &message)
+    {
+        m_message = message;
+        return false;
+    }
+
+    bool atEnd() const { return m_pos >= m_data.size(); }
+    char peek() const { return atEnd() ? '\0' : m_data.at(m_pos); }
+
+    void skipSpace()
+    {
+        while (!atEnd()) {
+            const char c = m_data.at(m_pos);
+            if (c == '\n')
+                ++m_line;
+            else if (c != ' ' && c != '\t' && c != '\r')
+                return;
+            ++m_pos;
+        }
+    }
+
+    bool unexpected()
+    {
+        if (atEnd())
+            return error(tr("unexpected end of the document"));
+        const char c = peek();
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F)
+            return error(tr("unexpected character '%1'").arg(QLatin1Char(c)));
+        return error(tr("unexpected character (byte 0x%1)")
+                         .arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0')));
+    }
+
+    bool readValue(JsonValue &value, int depth)
+    {
+        skipSpace();
+        value.line = m_line;
+        if (depth > maxDepth)
+            return error(tr("the document is nested too deeply"));
+        switch (peek()) {
+        case '{':
+            return readObject(value, depth);
+        case '[':
+            return readArray(value, depth);
+        case '"':
+            value.type = JsonValue::String;
+            return readString(value.string);
+        case 't':
+            value.type = JsonValue::Bool;
+            value.boolean = true;
+            return readWord("true");
+        case 'f':
+            value.type = JsonValue::Bool;
+            return readWord("false");
+        case 'n':
+            value.type = JsonValue::Null;
+            return readWord("null");
+        default:
+            if (peek() == '-' || (peek() >= '0' && peek() <= '9'))
+                return readNumber(value);
+            return unexpected();
+        }
+    }
+
+    bool readWord(const char *word)
+    {
+        const QByteArray expected(word);
+        if (m_data.mid(m_pos, expected.size()) != expected)
+            return unexpected();
+        m_pos += expected.size();
+        return true;
+    }
+
+    bool isDigit() const { return peek() >= '0' && peek() <= '9'; }
+
+    bool readNumber(JsonValue &value)
+    {
+        const int start = m_pos;
+        if (peek() == '-')
+            ++m_pos;
+        if (peek() == '0') {
+            ++m_pos;
+        } else if (isDigit()) {
+            while (isDigit())
+                ++m_pos;
+        } else {
+            return unexpected();
+        }
+        if (peek() == '.') {
+            ++m_pos;
+            if (!isDigit())
+                return unexpected();
+            while (isDigit())
+                ++m_pos;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++m_pos;
+            if (peek() == '+' || peek() == '-')
+                ++m_pos;
+            if (!isDigit())
+                return unexpected();
+            while (isDigit())
+                ++m_pos;
+        }
+        bool ok = false;
+        value.type = JsonValue::Number;
+        value.number = m_data.mid(start, m_pos - start).toDouble(&ok);
+        if (!ok)
+            return error(tr("the number %1 is out of range")
+                             .arg(QString::fromLatin1(m_data.mid(start, m_pos - start))));
+        return true;
+    }
+
+    static void appendUtf8(QByteArray &bytes, uint code)
+    {
+        if (code < 0x80) {
+            bytes.append(char(code));
+        } else if (code < 0x800) {
+            bytes.append(char(0xC0 | (code >> 6)));
+            bytes.append(char(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            bytes.append(char(0xE0 | (code >> 12)));
+            bytes.append(char(0x80 | ((code >> 6) & 0x3F)));
+            bytes.append(char(0x80 | (code & 0x3F)));
+        } else {
+            bytes.append(char(0xF0 | (code >> 18)));
+            bytes.append(char(0x80 | ((code >> 12) & 0x3F)));
+            bytes.append(char(0x80 | ((code >> 6) & 0x3F)));
+            bytes.append(char(0x80 | (code & 0x3F)));
+        }
+    }
+
+    bool readHex4(uint &code)
+    {
+        code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = peek();
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                return error(tr("invalid \\u escape in a string"));
+            code = code * 16 + uint(digit);
+            ++m_pos;
+        }
+        return true;
+    }
+
+    bool readEscape(QByteArray &bytes)
+    {
+        const char c = peek();
+        ++m_pos;
+        switch (c) {
+        case '"': bytes.append('"'); return true;
+        case '\\': bytes.append('\\'); return true;
+        case '/': bytes.append('/'); return true;
+        case 'b': bytes.append('\b'); return true;
+        case 'f': bytes.append('\f'); return true;
+        case 'n': bytes.append('\n'); return true;
+        case 'r': bytes.append('\r'); return true;
+        case 't': bytes.append('\t'); return true;
+        case 'u': {
+            uint code = 0;
+            if (!readHex4(code))
+                return false;
+            if (code >= 0xDC00 && code <= 0xDFFF)
+                return error(tr("invalid \\u escape in a string"));
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                uint low = 0;
+                if (!readWord("\\u") || !readHex4(low) || low < 0xDC00 || low > 0xDFFF)
+                    return error(tr("invalid \\u escape in a string"));
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            }
+            appendUtf8(bytes, code);
+            return true;
+        }
+        default:
+            --m_pos;
+            if (atEnd())
+                return unexpected();
+            return error(tr("invalid escape in a string"));
+        }
+    }
+
+    bool readString(QString &text)
+    {
+        ++m_pos; // opening quote
+        QByteArray bytes;
+        for (;;) {
+            if (atEnd())
+                return error(tr("unterminated string"));
+            const char c = m_data.at(m_pos);
+            if (c == '"') {
+                ++m_pos;
+                break;
+            }
+            if (static_cast<unsigned char>(c) < 0x20)
+                return error(tr("control character in a string"));
+            ++m_pos;
+            if (c == '\\') {
+                if (!readEscape(bytes))
+                    return false;
+            } else {
+                bytes.append(c);
+            }
+        }
+        QTextCodec::ConverterState state;
+        text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(),
+                                                             &state);
+        if (state.invalidChars > 0 || state.remainingChars > 0)
+            return error(tr("a string is not valid UTF-8"));
+        return true;
+    }
+
+    bool readArray(JsonValue &value, int depth)
+    {
+        value.type = JsonValue::Array;
+        ++m_pos;
+        skipSpace();
+        if (peek() == ']') {
+            ++m_pos;
+            return true;
+        }
+        for (;;) {
+            JsonValue item;
+            if (!readValue(item, depth + 1))
+                return false;
+            value.items.append(item);
+            skipSpace();
+            if (peek() == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (peek() == ']') {
+                ++m_pos;
+                return true;
+            }
+            return unexpected();
+        }
+    }
+
+    bool readObject(JsonValue &value, int depth)
+    {
+        value.type = JsonValue::Object;
+        ++m_pos;
+        skipSpace();
+        if (peek() == '}') {
+            ++m_pos;
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            if (peek() != '"')
+                return unexpected();
+            QString key;
+            if (!readString(key))
+                return false;
+            if (value.member(key))
+                return error(tr("the key \"%1\" occurs twice").arg(key));
+            skipSpace();
+            if (peek() != ':')
+                return unexpected();
+            ++m_pos;
+            JsonValue member;
+            if (!readValue(member, depth + 1))
+                return false;
+            value.members.append(qMakePair(key, member));
+            skipSpace();
+            if (peek() == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (peek() == '}') {
+                ++m_pos;
+                return true;
+            }
+            return unexpected();
+        }
+    }
+
+    const QByteArray &m_data;
+    int m_pos = 0;
+    int m_line = 1;
+    QString m_message;
+};
+
+// Turns the JSON tree into configuration nodes; the first bad entry stops it.
+class TreeBuilder
+{
+public:
+    bool build(const JsonValue &document, CfgRoot &root, Failure &failure)
+    {
+        m_failure = &failure;
+        if (document.type != JsonValue::Object)
+            return fail(document, tr("the document must be an object with \"dataSources\""));
+        if (!checkKeys(document, {QStringLiteral("dataSources")}))
+            return false;
+        const JsonValue *sources = document.member(QStringLiteral("dataSources"));
+        if (!sources)
+            return fail(document, tr("\"dataSources\" is missing"));
+        if (sources->type != JsonValue::Array)
+            return fail(*sources, tr("\"dataSources\" must be an array"));
+        for (const JsonValue &source : sources->items) {
+            if (!buildDataSource(source, root))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool fail(const JsonValue &value, const QString &message)
+    {
+        m_failure->line = value.line;
+        m_failure->message = message;
+        return false;
+    }
+
+    bool checkKeys(const JsonValue &object, const QStringList &known)
+    {
+        for (const auto &entry : object.members) {
+            if (!known.contains(entry.first))
+                return fail(entry.second, tr("unknown key \"%1\"").arg(entry.first));
+        }
+        return true;
+    }
+
+    bool readName(const JsonValue &object, const CfgNode &parent, QString &name)
+    {
+        const JsonValue *value = object.member(QStringLiteral("name"));
+        if (!value)
+            return fail(object, tr("\"name\" is missing"));
+        if (value->type != JsonValue::String || value->string.trimmed().isEmpty())
+            return fail(*value, tr("\"name\" must be a text that is not empty"));
+        if (value->string.contains(QLatin1Char('.')))
+            return fail(*value, tr("the name \"%1\" contains a \".\", which separates the "
+                                   "parts of an item id").arg(value->string));
+        if (parent.getChildByName(value->string))
+            return fail(*value, tr("the name \"%1\" occurs twice at this level")
+                                    .arg(value->string));
+        name = value->string;
+        return true;
+    }
+
+    bool readBool(const JsonValue &object, const char *key, bool &result)
+    {
+        const JsonValue *value = object.member(QLatin1String(key));
+        if (!value)
+            return true;
+        if (value->type != JsonValue::Bool)
+            return fail(*value, tr("\"%1\" must be true or false").arg(QLatin1String(key)));
+        result = value->boolean;
+        return true;
+    }
+
+    static bool isInteger(const JsonValue &value)
+    {
+        return value.type == JsonValue::Number && value.number == double(qint64(value.number))
+               && value.number >= 0 && value.number <= 1e6;
+    }
+
+    bool buildChildren(const JsonValue &object, CfgNode &parent)
+    {
+        const JsonValue *children = object.member(QStringLiteral("children"));
+        if (!children)
+            return true;
+        if (children->type != JsonValue::Array)
+            return fail(*children, tr("\"children\" must be an array"));
+        for (const JsonValue &child : children->items) {
+            if (!buildItem(child, parent))
+                return false;
+        }
+        return true;
+    }
+
+    bool buildDataSource(const JsonValue &object, CfgRoot &root)
+    {
+        if (object.type != JsonValue::Object)
+            return fail(object, tr("a data source must be an object"));
+        if (!checkKeys(object, {QStringLiteral("name"), QStringLiteral("children")}))
+            return false;
+        QString name;
+        if (!readName(object, root, name))
+            return false;
+        auto *source = new CfgDataSource(name);
+        root.addChild(source);
+        return buildChildren(object, *source);
+    }
+
+    bool buildItem(const JsonValue &object, CfgNode &parent)
+    {
+        if (object.type != JsonValue::Object)
+            return fail(object, tr("an entry must be an object"));
+        if (!checkKeys(object, {QStringLiteral("name"), QStringLiteral("kind"),
+                                QStringLiteral("type"), QStringLiteral("array"),
+                                QStringLiteral("anyType"), QStringLiteral("typeRestricted"),
+                                QStringLiteral("access"), QStringLiteral("refusedReferences"),
+                                QStringLiteral("children")}))
+            return false;
+        QString name;
+        if (!readName(object, parent, name))
+            return false;
+
+        const JsonValue *kind = object.member(QStringLiteral("kind"));
+        if (!kind)
+            return fail(object, tr("\"kind\" is missing"));
+        tagNodeObjectType objectType = NodeObjectType_Tag;
+        tagNodeAccessRights access = NodeAccessRights_ReadWrite;
+        if (kind->type == JsonValue::String && kind->string == QLatin1String("node")) {
+            objectType = NodeObjectType_Node;
+            access = NodeAccessRights_NoAccess;
+        } else if (kind->type == JsonValue::String && kind->string == QLatin1String("tag")) {
+            objectType = NodeObjectType_Tag;
+        } else if (kind->type == JsonValue::String
+                   && kind->string == QLatin1String("property")) {
+            objectType = NodeObjectType_Property;
+            access = NodeAccessRights_ReadOnly;
+        } else {
+            return fail(*kind, tr("\"kind\" must be \"node\", \"tag\" or \"property\""));
+        }
+
+        tagNodeDataType dataType;
+        if (const JsonValue *type = object.member(QStringLiteral("type"))) {
+            if (type->type != JsonValue::String || !CfgNode::DataTypeFromString(type->string, dataType)
+                || dataType.isArray)
+                return fail(*type, tr("unknown data type \"%1\"").arg(type->string));
+        }
+        bool isArray = false;
+        bool anyType = false;
+        bool typeRestricted = dataType.dataType != EnumNodeSimpleDataType_None;
+        if (!readBool(object, "array", isArray) || !readBool(object, "anyType", anyType)
+            || !readBool(object, "typeRestricted", typeRestricted))
+            return false;
+        if (isArray && dataType.dataType == EnumNodeSimpleDataType_None && !anyType)
+            return fail(*object.member(QStringLiteral("array")),
+                        tr("an array needs a \"type\" or \"anyType\""));
+        dataType.isArray = isArray;
+
+        if (const JsonValue *value = object.member(QStringLiteral("access"))) {
+            const int rights = isInteger(*value) ? int(value->number) : -1;
+            if (rights != NodeAccessRights_WriteOnly && rights != NodeAccessRights_ReadOnly
+                && rights != NodeAccessRights_ReadWrite && rights != NodeAccessRights_NoAccess)
+                return fail(*value, tr("\"access\" must be 1, 2, 3 or 255"));
+            access = static_cast<tagNodeAccessRights>(rights);
+        }
+
+        QList<int> refused;
+        if (const JsonValue *value = object.member(QStringLiteral("refusedReferences"))) {
+            if (value->type != JsonValue::Array)
+                return fail(*value, tr("\"refusedReferences\" must be an array of numbers"));
+            for (const JsonValue &type : value->items) {
+                if (!isInteger(type))
+                    return fail(type, tr("\"refusedReferences\" must be an array of numbers"));
+                refused.append(int(type.number));
+            }
+        }
+
+        auto *item = new CfgItem(name, objectType, dataType, access);
+        item->setTypeRestricted(typeRestricted);
+        item->setAcceptsAnyType(anyType);
+        item->setRefusedReferenceTypes(refused);
+        parent.addChild(item);
+        return buildChildren(object, *item);
+    }
+
+    Failure *m_failure = nullptr;
+};
+
+void setFailure(Error &error, const QString &fileName, const Failure &failure)
+{
+    error.setText(tr("%1, line %2: %3").arg(fileName).arg(failure.line).arg(failure.message));
+    error.setCritical(true);
+}
+
+} // namespace
+
 tagEnumStatusCode AddressSpaceLoader::loadFile(const QString &path, CfgRoot *&root, Error &error)
 {
-    Q_UNUSED(path)
-    Q_UNUSED(root)
-    Q_UNUSED(error)
-    return EnumStatusCode_BadNotImplemented;
+    if (path.isEmpty()) {
+        error.setText(tr("No address space file given."));
+        error.setCritical(true);
+        return EnumStatusCode_BadInvalidArgument;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error.setText(tr("%1: the file cannot be opened (%2).").arg(path, file.errorString()));
+        error.setCritical(true);
+        return EnumStatusCode_BadCannotOpenFile;
+    }
+    const QByteArray data = file.readAll();
+    return loadData(data, path, root, error);
 }
 
 tagEnumStatusCode AddressSpaceLoader::loadData(const QByteArray &data, const QString &fileName,
                                                CfgRoot *&root, Error &error)
 {
-    Q_UNUSED(data)
-    Q_UNUSED(fileName)
-    Q_UNUSED(root)
-    Q_UNUSED(error)
-    return EnumStatusCode_BadNotImplemented;
+    JsonValue document;
+    Failure failure;
+    if (!JsonReader(data).read(document, failure)) {
+        setFailure(error, fileName, failure);
+        return EnumStatusCode_Bad;
+    }
+    auto tree = std::make_unique<CfgRoot>();
+    if (!TreeBuilder().build(document, *tree, failure)) {
+        setFailure(error, fileName, failure);
+        return EnumStatusCode_Bad;
+    }
+    root = tree.release();
+    return EnumStatusCode_Good;
 }
