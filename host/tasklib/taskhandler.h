@@ -122,10 +122,12 @@ private:
         QString subscriptionId;
     };
 
-    tagEnumStatusCode parseLine(State &state, const QString &line, QString &message);
-    void adopt(State &state);
-    void invalidateItemProperties();
-    QString newSubscriptionId() const;
+    tagEnumStatusCode readFile(const QString &path, State &state, Error &error);
+    tagEnumStatusCode validate(State &state, QString &message, int &line);
+    void adopt(const State &state);
+    void ensureDefaults();
+    QString newSubscriptionId(unsigned int updateRate) const;
+    QString actionName(Action *action, int number, TaskSettings *settings) const;
 
     QPointer<CfgRoot> m_root;
     QList<QPointer<TaskSettings>> m_taskSettings;
@@ -136,10 +138,4 @@ private:
     QString m_defaultSubscriptionId;
     QString m_defaultConditionId;
     QString m_localeId;
-    // Infos and triggers of an earlier file: actions may still point at them.
-    QList<QObject *> m_retired;
-    QList<SubscriptionInfo *> m_retiredSubscriptions;
-    QList<ConditionInfo *> m_retiredConditions;
-    mutable QMap<QString, _ItemProperties> m_itemProperties;
-    mutable bool m_itemPropertiesValid = false;
 };
