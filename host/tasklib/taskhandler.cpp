@@ -70,11 +70,12 @@ QString escapeText(const QString &text, bool inKey)
     return result;
 }
 
+// Data items only: plain nodes carry no value to subscribe to.
 void collectItems(CfgNode *node, QList<CfgNode *> &items)
 {
     if (!node)
         return;
-    if (qobject_cast<CfgItem *>(node))
+    if (qobject_cast<CfgItem *>(node) && node->getAccessRights() != NodeAccessRights_NoAccess)
         items.append(node);
     for (CfgNode *child : node->getChildren())
         collectItems(child, items);
