@@ -7,6 +7,7 @@
 CfgRoot::CfgRoot()
     : CfgNode(QString())
 {
+    qRegisterMetaType<NodeChangeType>("NodeChangeType");
     // Every change below the root climbs up to here (CfgNode passes nodeChanged on).
     connect(this, &CfgNode::nodeChanged, this, [this](CfgNode *node, int change) {
         emit hierarchyChangedSignal(node, static_cast<NodeChangeType>(change));

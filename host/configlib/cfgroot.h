@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include "cfgnode.h"
 
 class CfgItem;
@@ -18,3 +20,5 @@ public:
 signals:
     void hierarchyChangedSignal(CfgNode *node, NodeChangeType change);
 };
+
+Q_DECLARE_METATYPE(NodeChangeType)
