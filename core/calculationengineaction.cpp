@@ -1,0 +1,508 @@
+#include "calculationengineaction.h"
+
+#include "calculationenginedestreference.h"
+#include "calculationenginetasksettings.h"
+#include "datatypes.h"
+#include "processingkeywords.h"
+
+#include <configlib/cfgitem.h>
+#include <configlib/cfgnode.h>
+#include <configlib/conditioninfo.h>
+#include <configlib/error.h>
+#include <configlib/subscriptioninfo.h>
+#include <tasklib/actiontextblock.h>
+#include <tasklib/cfgtriggerinterface.h>
+#include <tasklib/placeholderreference.h>
+#include <tasklib/triggerreference.h>
+
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+// A tab or a line break would split the line or the field on reading.
+bool breaksLine(const QString &field)
+{
+    for (const QChar c : field) {
+        switch (c.unicode()) {
+        case '\t':
+        case '\n':
+        case '\r':
+        case 0x2028:
+        case 0x2029:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CalculationEngineAction::CalculationEngineAction(ConditionInfo *condition)
+    : Action(condition, nullptr)
+{
+}
+
+CalculationEngineAction::~CalculationEngineAction()
+{
+    m_textBlocks.clear();
+    detachDestinationReference();
+}
+
+tagEnumStatusCode CalculationEngineAction::serialize(QString &line)
+{
+    line.clear();
+    ConditionInfo *condition = getConditionInfo();
+    CfgTriggerInterface *trigger = getTriggerInterface();
+    if (!condition || !trigger)
+        return EnumStatusCode_Bad;
+
+    QString expression;
+    tagEnumStatusCode status = serializeTextStatement(getTextBlocks(), expression);
+    if (!StatusCode_IsGood(status))
+        return status;
+
+    QString destinationItemId;
+    QString destinationDataType;
+    status = getDestinationFields(destinationItemId, destinationDataType);
+    if (!StatusCode_IsGood(status))
+        return status;
+
+    // An empty id would not read back either.
+    if (m_actionId.isEmpty())
+        return EnumStatusCode_Bad;
+
+    const QStringList fields{
+        ProcessingKeywords::recordKind(),
+        m_actionId,
+        m_active ? QStringLiteral("Active") : QStringLiteral("Inactive"),
+        condition->getId(),
+        operationTypeToString(m_operationType),
+        expression,
+        resultResolutionToString(m_resultResolution),
+        destinationItemId,
+        destinationDataType,
+        supportBadToString(m_destinationSupportBad),
+        localeIdToString(m_localeId),
+        timeFormatToString(m_timeFormat),
+        m_timestampFormat,
+        trigger->getId(),
+        m_optionalFieldText,
+    };
+    for (const QString &field : fields) {
+        if (breaksLine(field))
+            return EnumStatusCode_Bad;
+    }
+
+    QString result;
+    if (!m_engineActive || !m_active)
+        result = ProcessingKeywords::inactiveMarker();
+    result += fields.join(QLatin1Char('\t'));
+    result += QLatin1Char('\n');
+    line = result;
+    return EnumStatusCode_Good;
+}
+
+tagEnumStatusCode CalculationEngineAction::deserialize(const QString &line)
+{
+    Q_UNUSED(line)
+    return EnumStatusCode_Good;
+}
+
+QString CalculationEngineAction::getDisplayText() const
+{
+    return QString();
+}
+
+QString CalculationEngineAction::getDescriptionText() const
+{
+    return QString();
+}
+
+void CalculationEngineAction::setSubscriptionInfo(SubscriptionInfo *subscription)
+{
+    if (!subscription)
+        return;
+    if (m_destinationReference)
+        m_destinationReference->setSubscriptionInfo(subscription);
+    Action::setSubscriptionInfo(subscription);
+    updateSubscriptionInfo();
+}
+
+void CalculationEngineAction::updateSubscriptionInfo()
+{
+    SubscriptionInfo *subscription = getSubscriptionInfo();
+    if (!subscription)
+        return;
+    for (ActionTextBlock *block : qAsConst(m_textBlocks)) {
+        if (block && block->isPlaceholder()) {
+            if (PlaceholderReference *reference = block->getPlaceHolderReference())
+                reference->setSubscriptionInfo(subscription);
+        }
+    }
+    if (m_destinationReference)
+        m_destinationReference->setSubscriptionInfo(subscription);
+}
+
+bool CalculationEngineAction::getIsActive() const
+{
+    return m_active && m_engineActive;
+}
+
+QString CalculationEngineAction::getActionId() const
+{
+    return m_actionId;
+}
+
+void CalculationEngineAction::setActionId(const QString &actionId)
+{
+    if (actionId == m_actionId)
+        return;
+    const QString oldId = m_actionId;
+    m_actionId = actionId;
+    if (m_taskSettings)
+        m_taskSettings->actionIdChanged(this, oldId);
+}
+
+bool CalculationEngineAction::isActive() const
+{
+    return m_active;
+}
+
+void CalculationEngineAction::setActive(bool active)
+{
+    m_active = active;
+}
+
+bool CalculationEngineAction::isEngineActive() const
+{
+    return m_engineActive;
+}
+
+void CalculationEngineAction::setEngineActive(bool engineActive)
+{
+    m_engineActive = engineActive;
+}
+
+int CalculationEngineAction::getOperationType() const
+{
+    return m_operationType;
+}
+
+void CalculationEngineAction::setOperationType(int operationType)
+{
+    m_operationType = operationType;
+}
+
+QMap<int, ActionTextBlock *> CalculationEngineAction::getTextBlocks() const
+{
+    return m_textBlocks;
+}
+
+void CalculationEngineAction::setTextBlocks(const QMap<int, ActionTextBlock *> &textBlocks)
+{
+    m_textBlocks = textBlocks;
+}
+
+tagEnumStatusCode CalculationEngineAction::parseExpression(TaskHandler *handler, const QString &text,
+                                                           Error &error)
+{
+    const tagEnumStatusCode status = parseTextStatement(
+        handler, NodeReferenceType_ExpressionPlaceholder, text, m_textBlocks, error, true);
+    if (!StatusCode_IsGood(status)) {
+        m_textBlocks.clear();
+        return status;
+    }
+    QString displayText;
+    if (!StatusCode_IsGood(getActionDisplayText(QMap<int, ActionTextBlock *>(m_textBlocks), displayText))) {
+        // The blocks were made here and serve nobody else: take their references off the nodes.
+        deleteTextBlocks();
+        return EnumStatusCode_Bad;
+    }
+    return EnumStatusCode_Good;
+}
+
+QString CalculationEngineAction::getExpressionText() const
+{
+    QString text;
+    for (ActionTextBlock *block : m_textBlocks) {
+        if (block)
+            text += block->text();
+    }
+    return text;
+}
+
+QMap<int, ActionTextBlock *> CalculationEngineAction::copyTextBlocks()
+{
+    QMap<int, ActionTextBlock *> copy;
+    for (auto it = m_textBlocks.cbegin(); it != m_textBlocks.cend(); ++it) {
+        ActionTextBlock *source = it.value();
+        if (!source)
+            continue;
+        auto *block = new ActionTextBlock(this);
+        if (source->isText()) {
+            block->setText(source->text());
+        } else if (source->isPlaceholder()) {
+            PlaceholderReference *reference = source->getPlaceHolderReference();
+            if (!reference) {
+                delete block;
+                continue;
+            }
+            block->setPlaceHolderReference(reference->clone());
+        }
+        copy.insert(it.key(), block);
+    }
+    return copy;
+}
+
+void CalculationEngineAction::deleteTextBlocks()
+{
+    // A block may sit under two keys; it is cleared and deleted once.
+    QSet<ActionTextBlock *> blocks;
+    for (ActionTextBlock *block : qAsConst(m_textBlocks)) {
+        if (block)
+            blocks.insert(block);
+    }
+    m_textBlocks.clear();
+    for (ActionTextBlock *block : qAsConst(blocks))
+        block->clear();
+    qDeleteAll(blocks);
+}
+
+void CalculationEngineAction::setPlaceholdersStatus(bool status)
+{
+    for (ActionTextBlock *block : qAsConst(m_textBlocks)) {
+        if (block && block->isPlaceholder()) {
+            if (PlaceholderReference *reference = block->getPlaceHolderReference())
+                reference->setStatus(status);
+        }
+    }
+}
+
+QString CalculationEngineAction::getTriggerDisplayText() const
+{
+    CfgTriggerInterface *trigger = getTriggerInterface();
+    if (!trigger)
+        return QString();
+    QString text = trigger->getId();
+    if (auto *reference = dynamic_cast<TriggerReference *>(trigger)) {
+        CfgNode *node = reference->getOwnerNode();
+        if (node && trigger->getType() == CfgTriggerInterface::TriggerType_Item)
+            text = node->getDisplayText();
+    }
+    return text;
+}
+
+QString CalculationEngineAction::getTriggerTooltipText() const
+{
+    CfgTriggerInterface *trigger = getTriggerInterface();
+    return trigger ? trigger->getTooltipText() : QString();
+}
+
+CalculationEngineDestReference *CalculationEngineAction::getDestinationReference() const
+{
+    return m_destinationReference;
+}
+
+void CalculationEngineAction::setDestinationReference(CalculationEngineDestReference *reference)
+{
+    CalculationEngineDestReference *old = m_destinationReference;
+    m_destinationReference = reference;
+    // The old reference must not clear the new pointer when it goes later.
+    if (old && old != reference && old->getAction() == this)
+        old->setAction(nullptr);
+    if (reference)
+        reference->setAction(this);
+}
+
+void CalculationEngineAction::removeDestinationReference()
+{
+    CalculationEngineDestReference *reference = m_destinationReference;
+    if (!reference)
+        return;
+    CfgNode *node = reference->getOwnerNode();
+    if (!node)
+        return;
+    node->removeReference(reference);
+    m_destinationReference = nullptr;
+    reference->setAction(nullptr);
+    // Off its node the reference belongs to nobody.
+    delete reference;
+    emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+    node->updateParentReference(NodeReferenceType_PreprocessingDestination);
+}
+
+void CalculationEngineAction::detachDestinationReference()
+{
+    CalculationEngineDestReference *reference = m_destinationReference;
+    m_destinationReference = nullptr;
+    if (!reference)
+        return;
+    reference->setAction(nullptr);
+    CfgNode *node = reference->getOwnerNode();
+    if (node) {
+        node->removeReference(reference);
+        delete reference;
+        emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+        node->updateParentReference(NodeReferenceType_PreprocessingDestination);
+    } else if (!reference->parent()) {
+        delete reference;
+    }
+}
+
+QString CalculationEngineAction::getDestinationItemId() const
+{
+    CfgNode *node = m_destinationReference ? m_destinationReference->getOwnerNode() : nullptr;
+    return node ? node->getItemId(true) : QString();
+}
+
+QString CalculationEngineAction::getDestinationDataType() const
+{
+    CfgNode *node = m_destinationReference ? m_destinationReference->getOwnerNode() : nullptr;
+    auto *item = qobject_cast<CfgItem *>(node);
+    if (!item)
+        return QString();
+    QString text = CfgNode::DataTypeToString(item->getDataType());
+    if (!text.isEmpty())
+        return text;
+    const bool mayBeAny = !item->isTypeRestricted() || item->acceptsAnyType();
+    if (mayBeAny && item->getObjectType() == NodeObjectType_Tag
+        && item->getAccessRights() != NodeAccessRights_NoAccess) {
+        tagNodeDataType any;
+        any.dataType = EnumNodeSimpleDataType_Any;
+        any.isArray = false;
+        text = CfgNode::DataTypeToString(any);
+    }
+    return text;
+}
+
+QString CalculationEngineAction::getDestinationAccessRights() const
+{
+    CfgNode *node = m_destinationReference ? m_destinationReference->getOwnerNode() : nullptr;
+    return node ? CfgNode::AccessRightsToTranslatedString(node->getAccessRights()) : QString();
+}
+
+QString CalculationEngineAction::getDestinationObjectType() const
+{
+    CfgNode *node = m_destinationReference ? m_destinationReference->getOwnerNode() : nullptr;
+    auto *item = qobject_cast<CfgItem *>(node);
+    return item ? CfgNode::ObjectTypeToTranslatedString(item->getObjectType()) : QString();
+}
+
+tagEnumStatusCode CalculationEngineAction::getDestinationFields(QString &itemId, QString &dataType) const
+{
+    CfgNode *node = m_destinationReference ? m_destinationReference->getOwnerNode() : nullptr;
+    if (!node)
+        return EnumStatusCode_BadInvalidArgument;
+    itemId = node->getItemId(true);
+    if (SubscriptionInfo *subscription = getSubscriptionInfo())
+        itemId += QLatin1Char('_') + subscription->getId();
+    dataType = getDestinationDataType();
+    return EnumStatusCode_Good;
+}
+
+QList<int> CalculationEngineAction::getAllowedDestinationDataTypes() const
+{
+    if (m_operationType == OperationType_DatatypeConversion) {
+        return DataTypes::resultDataTypes(m_operationType,
+                                          DataTypes::conversionDestinationDataType(getExpressionText()));
+    }
+    return DataTypes::resultDataTypes(m_operationType);
+}
+
+int CalculationEngineAction::getResultResolution() const
+{
+    return m_resultResolution;
+}
+
+void CalculationEngineAction::setResultResolution(const int &resultResolution)
+{
+    m_resultResolution = resultResolution;
+}
+
+bool CalculationEngineAction::getDestinationSupportBad() const
+{
+    return m_destinationSupportBad;
+}
+
+void CalculationEngineAction::setDestinationSupportBad(bool supportBad)
+{
+    m_destinationSupportBad = supportBad;
+}
+
+int CalculationEngineAction::getLocaleId() const
+{
+    return m_localeId;
+}
+
+void CalculationEngineAction::setLocaleId(const int &localeId)
+{
+    m_localeId = localeId;
+}
+
+int CalculationEngineAction::getTimeFormat() const
+{
+    return m_timeFormat;
+}
+
+void CalculationEngineAction::setTimeFormat(const int &timeFormat)
+{
+    m_timeFormat = timeFormat;
+}
+
+QString CalculationEngineAction::getTimestampFormat() const
+{
+    return m_timestampFormat;
+}
+
+void CalculationEngineAction::setTimestampFormat(const QString &timestampFormat)
+{
+    m_timestampFormat = timestampFormat;
+}
+
+QString CalculationEngineAction::getExtraText() const
+{
+    return m_extraText;
+}
+
+void CalculationEngineAction::setExtraText(const QString &extraText)
+{
+    m_extraText = extraText;
+}
+
+QString CalculationEngineAction::getOptionalFieldText() const
+{
+    return m_optionalFieldText;
+}
+
+void CalculationEngineAction::setOptionalFieldText(const QString &optionalFieldText)
+{
+    m_optionalFieldText = optionalFieldText;
+}
+
+QString CalculationEngineAction::operationTypeToString(int operationType)
+{
+    return ProcessingKeywords::keyOf(ProcessingKeywords::operationTypeMap(), operationType);
+}
+
+QString CalculationEngineAction::resultResolutionToString(int resultResolution)
+{
+    return ProcessingKeywords::keyOf(ProcessingKeywords::resolutionMap(), resultResolution);
+}
+
+QString CalculationEngineAction::supportBadToString(bool supportBad)
+{
+    return ProcessingKeywords::keyOf(ProcessingKeywords::supportBadMap(), supportBad);
+}
+
+QString CalculationEngineAction::localeIdToString(int localeId)
+{
+    return ProcessingKeywords::keyOf(ProcessingKeywords::localeMap(), localeId);
+}
+
+QString CalculationEngineAction::timeFormatToString(int timeFormat)
+{
+    return ProcessingKeywords::keyOf(ProcessingKeywords::timeFormatMap(), timeFormat);
+}
