@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QVector>
 
 #include <chrono>
 #include <cstddef>
@@ -14,7 +16,15 @@ struct lua_Debug;
 class CalculationEngineExpression
 {
 public:
-    using StartTimes = std::map<lua_State *, std::chrono::steady_clock::time_point>;
+    struct Evaluation {
+        std::chrono::steady_clock::time_point start;
+        // Set once the limit has struck, so a text cannot catch the timeout
+        // (pcall, coroutine.resume) and finish as valid.
+        bool timedOut = false;
+        QByteArray timeoutMessage;
+    };
+    using StartTimes = std::map<lua_State *, Evaluation>;
+    using ScriptFunction = int (*)(lua_State *);
 
     CalculationEngineExpression();
     virtual ~CalculationEngineExpression();
@@ -31,7 +41,7 @@ public:
     static void timeoutHook(lua_State *state, lua_Debug *debug);
     static size_t eraseStartTime(lua_State *state);
 
-    // Start times of the evaluations that run now, keyed by main Lua state.
+    // Evaluations that run now, keyed by the main thread of their Lua state.
     static StartTimes &evaluationStartTimes();
 
     // Wall-clock limit of one evaluation, in microseconds.
@@ -39,18 +49,23 @@ public:
     // Memory one checker's Lua state may hold.
     static constexpr size_t MemoryLimitBytes = 32 * 1024 * 1024;
 
+    // Bytes the checker's Lua state holds now.
+    size_t allocatedBytes() const { return m_allocated; }
+
 protected:
     virtual void handleResult() = 0;
 
-    // Registers a C function as global of that name.
-    void registerFunction(const char *name, int (*function)(lua_State *));
-    lua_State *state() const { return m_state; }
+    // Stores a C function without upvalues as global of that name.
+    void registerFunction(const char *name, ScriptFunction function);
 
 private:
     static void *limitedAlloc(void *userData, void *block, size_t oldSize, size_t newSize);
-    void restrictLibraries();
+    bool createState();
+    void recoverMemory();
 
     lua_State *m_state = nullptr;
     QString m_lastError;
     size_t m_allocated = 0;
+    // Replayed when the state has to be rebuilt.
+    QVector<QPair<const char *, ScriptFunction>> m_functions;
 };
