@@ -120,26 +120,14 @@ bool LuaEngineOperations::handleKeyPress(int, ExpressionEditor*)
 
 bool LuaEngineOperations::isOperationAtPosition(const QString& text, const int* position, int* start, int* end)
 {
-    if (!position)
-        return false;
-    int s = 0;
-    int e = 0;
-    if (PaletteText::findToken(text, *position, false, &s, &e) != PaletteText::OperatorToken)
-        return false;
-    if (start && end) {
-        *start = s;
-        *end = e;
-    }
-    return true;
+    return PaletteText::operatorAtPosition(text, position, start, end);
 }
 
 bool LuaEngineOperations::evaluateExpression(const QString& expression, int destinationDataType, QString& error)
 {
     if (!m_pExpression)
         return false;
-    if (destinationDataType == EnumNodeSimpleDataType_Bool
-        && !expression.contains(QLatin1String("=="))
-        && !expression.contains(QLatin1String("~="))) {
+    if (destinationDataType == EnumNodeSimpleDataType_Bool && !PaletteText::hasComparison(expression)) {
         error = tr("For BOOLEAN destination item comparatives operations requested (==, ~=)",
                    "ZAV_STRING_ID_06137");
         return false;
@@ -149,9 +137,7 @@ bool LuaEngineOperations::evaluateExpression(const QString& expression, int dest
     script.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (m_pExpression->evaluate(script))
         return true;
-    error = PaletteText::replaceInOrder(
-        CalculationEngineExpression::stripErrorLocation(m_pExpression->getLastError()),
-        PaletteText::symbolsToWords());
+    error = PaletteText::errorInWords(m_pExpression->getLastError());
     // A script stopped by the time limit ran without error until then.
     return error.trimmed() == QLatin1String("Evaluation timeout");
 }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/calculationengineexpression.h"
+
 const QVector<QRegularExpression>& PaletteText::tokenPatterns()
 {
     static const QVector<QRegularExpression> patterns = {
@@ -47,6 +49,21 @@ PaletteText::TokenKind PaletteText::findToken(const QString& text, int position,
         }
     }
     return NoToken;
+}
+
+bool PaletteText::operatorAtPosition(const QString& text, const int* position, int* start, int* end)
+{
+    if (!position)
+        return false;
+    int s = 0;
+    int e = 0;
+    if (findToken(text, *position, false, &s, &e) != OperatorToken)
+        return false;
+    if (start && end) {
+        *start = s;
+        *end = e;
+    }
+    return true;
 }
 
 const PaletteText::Replacements& PaletteText::wordsToSymbols()
@@ -106,6 +123,16 @@ QString PaletteText::replaceBinaryLiterals(const QString& text)
 QString PaletteText::toCheckText(const QString& text)
 {
     return replaceBinaryLiterals(replaceInOrder(text, wordsToSymbols()));
+}
+
+QString PaletteText::errorInWords(const QString& lastError)
+{
+    return replaceInOrder(CalculationEngineExpression::stripErrorLocation(lastError), symbolsToWords());
+}
+
+bool PaletteText::hasComparison(const QString& text)
+{
+    return text.contains(QLatin1String("==")) || text.contains(QLatin1String("~="));
 }
 
 QList<int> PaletteText::binaryKeys()

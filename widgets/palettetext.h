@@ -32,6 +32,10 @@ public:
     static TokenKind findToken(const QString& text, int position, bool includeEnds,
                                int* start, int* end);
 
+    // The strict test of isOperationAtPosition: only an operator counts, and start and
+    // end are written only when both are given.
+    static bool operatorAtPosition(const QString& text, const int* position, int* start, int* end);
+
     static const Replacements& wordsToSymbols();
     static const Replacements& symbolsToWords();
 
@@ -41,6 +45,10 @@ public:
     static QString replaceBinaryLiterals(const QString& text);
     // What the checker sees instead of the editor's text.
     static QString toCheckText(const QString& text);
+    // A checker message without its location, the operator symbols read as words.
+    static QString errorInWords(const QString& lastError);
+    // A Bool destination takes only an expression that compares.
+    static bool hasComparison(const QString& text);
 
     static QList<int> binaryKeys();
     static QList<int> decimalKeys();
