@@ -326,6 +326,7 @@ QMap<int, ActionTextBlock*> ActionEditor::getTextBlocks()
     const QVector<Span> spans = scan();
 
     QMap<int, ActionTextBlock*> result;
+    m_lastRanges.clear();
     int key = 0;
     QSet<int> usedIds;
     QSet<QPair<int, int>> usedFresh;
@@ -385,6 +386,7 @@ QMap<int, ActionTextBlock*> ActionEditor::getTextBlocks()
             if (!block->isText() || block->text() != text)
                 block->setText(text);
             result.insert(key++, block);
+            m_lastRanges.append(qMakePair(run.at(i).start, run.at(i).start + text.size()));
             i = j;
         }
         run.clear();
@@ -397,8 +399,10 @@ QMap<int, ActionTextBlock*> ActionEditor::getTextBlocks()
         }
         flushRun();
         const auto it = m_entries.constFind(span.id);
-        if (it != m_entries.constEnd() && it->block)
+        if (it != m_entries.constEnd() && it->block) {
             result.insert(key++, it->block.data());
+            m_lastRanges.append(qMakePair(span.start, span.start + span.text.size()));
+        }
         precedingPlaceholder = span.id;
         ordinal = 0;
     }
@@ -428,8 +432,14 @@ QMap<int, ActionTextBlock*> ActionEditor::getTextBlocks()
     return result;
 }
 
+QVector<QPair<int, int>> ActionEditor::getTextBlockRanges() const
+{
+    return m_lastRanges;
+}
+
 void ActionEditor::releaseBlocks()
 {
+    m_lastRanges.clear();
     m_entries.clear();
     m_freshRuns.clear();
     QList<QPointer<ActionTextBlock>> kept;

@@ -50,6 +50,8 @@ public:
 
     // The expression in order, keys 0, 1, 2, ...; text runs reuse the editor's block objects.
     QMap<int, ActionTextBlock*> getTextBlocks();
+    // Plain-text range [start, end) of each block of the last getTextBlocks, in key order.
+    QVector<QPair<int, int>> getTextBlockRanges() const;
     // Replaces the content by the blocks in key order; action may be null.
     void setTextBlocks(const QMap<int, ActionTextBlock*>& blocks, Action* action);
 
@@ -126,6 +128,7 @@ private:
     QPointer<TaskHandler> m_pTaskHandler;
     QPointer<Action> m_pAction;
     QHash<int, Entry> m_entries;
+    QVector<QPair<int, int>> m_lastRanges;
     // Text runs typed fresh, keyed by (id of the placeholder before them, ordinal).
     QHash<QPair<int, int>, QPointer<ActionTextBlock>> m_freshRuns;
     QList<QPointer<ActionTextBlock>> m_created; // text blocks of this editor's own making
