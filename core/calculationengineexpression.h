@@ -57,6 +57,8 @@ protected:
 
     // Stores a C function without upvalues as global of that name.
     void registerFunction(const char *name, ScriptFunction function);
+    // Null when creating the state failed.
+    lua_State *luaState() const { return m_state; }
 
 private:
     static void *limitedAlloc(void *userData, void *block, size_t oldSize, size_t newSize);
