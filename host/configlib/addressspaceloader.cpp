@@ -439,8 +439,9 @@ private:
 
     static bool isInteger(const JsonValue &value)
     {
-        return value.type == JsonValue::Number && value.number == double(qint64(value.number))
-               && value.number >= 0 && value.number <= 1e6;
+        // Range first: converting a huge double to an integer is undefined.
+        return value.type == JsonValue::Number && value.number >= 0 && value.number <= 1e6
+               && value.number == double(qint64(value.number));
     }
 
     bool buildChildren(const JsonValue &object, CfgNode &parent)

@@ -261,6 +261,10 @@ private slots:
                                     << 2 << "\"access\" must be";
         QTest::newRow("fractional access") << entry("{\"name\": \"A\", \"kind\": \"tag\", \"access\": 2.5}")
                                            << 2 << "\"access\" must be";
+        QTest::newRow("huge access") << entry("{\"name\": \"A\", \"kind\": \"tag\", \"access\": 1e300}")
+                                     << 2 << "\"access\" must be";
+        QTest::newRow("number out of range") << entry("{\"name\": \"A\", \"kind\": \"tag\", \"access\": 1e999}")
+                                             << 2 << "out of range";
         QTest::newRow("text access") << entry("{\"name\": \"A\", \"kind\": \"tag\", \"access\": \"3\"}")
                                      << 2 << "\"access\" must be";
         QTest::newRow("misspelt key") << entry("{\"name\": \"A\", \"kind\": \"tag\", \"acess\": 3}")
