@@ -279,6 +279,8 @@ private:
                 ++m_pos;
                 break;
             }
+            if (c == '\n' || c == '\r')
+                return error(tr("unterminated string (a string cannot span lines)"));
             if (static_cast<unsigned char>(c) < 0x20)
                 return error(tr("control character in a string"));
             ++m_pos;

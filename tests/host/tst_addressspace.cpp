@@ -233,7 +233,9 @@ private slots:
         QTest::newRow("invalid utf-8") << QByteArray("{\"dataSources\": [\n\"\xff\"]}") << 2
                                        << "not valid UTF-8";
         QTest::newRow("line break in string") << QByteArray("{\"dataSources\": [\"a\nb\"]}") << 1
-                                              << "control character";
+                                              << "unterminated string";
+        QTest::newRow("tab in string") << QByteArray("{\"dataSources\": [\"a\tb\"]}") << 1
+                                       << "control character";
         QTest::newRow("duplicate key") << QByteArray("{\"dataSources\": [],\n\"dataSources\": []}")
                                        << 2 << "occurs twice";
         QTest::newRow("too deep") << QByteArray(300, '[') + QByteArray(300, ']') << 1
