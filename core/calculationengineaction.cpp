@@ -47,6 +47,12 @@ CalculationEngineAction::CalculationEngineAction(ConditionInfo *condition)
 
 CalculationEngineAction::~CalculationEngineAction()
 {
+    // Blocks parented here die with the action; their placeholder references
+    // would stay on the source nodes without anybody to remove them.
+    for (ActionTextBlock *block : qAsConst(m_textBlocks)) {
+        if (block && block->parent() == this && block->isPlaceholder())
+            block->clear();
+    }
     m_textBlocks.clear();
     detachDestinationReference();
 }
