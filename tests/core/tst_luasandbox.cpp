@@ -1,0 +1,195 @@
+#include "core/calculationengineluaengineexpression.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLuaSandbox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void refused_data();
+    void refused();
+    void noSideEffects();
+    void stillWorking_data();
+    void stillWorking();
+    void nativeLoopsReturnAtOnce_data();
+    void nativeLoopsReturnAtOnce();
+
+private:
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestLuaSandbox::refused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+
+    const struct {
+        const char *text;
+        const char *error;
+    } rows[] = {
+        {"io.open('x', 'w')", "io.open is not available in expressions"},
+        {"io.read()", "io.read is not available in expressions"},
+        {"io.lines('x')", "io.lines is not available in expressions"},
+        {"io.write('x')", "io.write is not available in expressions"},
+        {"io.popen('ls')", "io.popen is not available in expressions"},
+        {"io.input()", "io.input is not available in expressions"},
+        {"io.tmpfile()", "io.tmpfile is not available in expressions"},
+        {"io.stdin:read()", "file:read is not available in expressions"},
+        {"io.stdout:write('x')", "file:write is not available in expressions"},
+        {"io.stderr:close()", "file:close is not available in expressions"},
+        {"getmetatable(io.stdout).__index.seek(io.stdout)", "file:seek is not available in expressions"},
+        {"debug.getregistry()._IO_output:write('x')", "file:write is not available in expressions"},
+        {"debug.getregistry()._IO_input:lines()", "file:lines is not available in expressions"},
+        {"debug.getregistry()._LOADED.io.read()", "io.read is not available in expressions"},
+        {"package.loaded.io.open('x')", "io.open is not available in expressions"},
+        {"require('io').open('x')", "io.open is not available in expressions"},
+        {"os.execute('true')", "os.execute is not available in expressions"},
+        {"os.execute()", "os.execute is not available in expressions"},
+        {"os.exit(0)", "os.exit is not available in expressions"},
+        {"os.remove('x')", "os.remove is not available in expressions"},
+        {"os.rename('x', 'y')", "os.rename is not available in expressions"},
+        {"os.tmpname()", "os.tmpname is not available in expressions"},
+        {"os.setlocale('C')", "os.setlocale can only query the locale in expressions"},
+        {"dofile('x')", "dofile is not available in expressions"},
+        {"loadfile('x')", "loadfile is not available in expressions"},
+        {"package.loadlib('x', 'y')", "package.loadlib is not available in expressions"},
+        {"package.searchpath('x', package.path)", "package.searchpath is not available in expressions"},
+        {"require('socket')", "module 'socket' not found:\n\tno field package.preload['socket']"},
+        {"debug.sethook(print, 'c')", "debug.sethook is not available in expressions"},
+        {"debug.sethook()", "debug.sethook is not available in expressions"},
+        {"debug.debug()", "debug.debug is not available in expressions"},
+        {"setmetatable({}, {__gc = function() while true do end end})",
+         "setmetatable: __gc metamethods are not available in expressions"},
+        {"debug.setmetatable({}, {__gc = print})",
+         "debug.setmetatable: __gc metamethods are not available in expressions"},
+        {"table.move({}, 1, 2^62, 1)", "too many elements to move"},
+        {"table.move({}, -2^62, 2^62, 1)", "too many elements to move"},
+        {"table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 1)",
+         "table too large for 'insert'"},
+        {"table.remove(setmetatable({}, {__len = function() return 2^40 end}), 1)",
+         "table too large for 'remove'"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.text) << QString::fromLatin1(row.text) << QString::fromLatin1(row.error);
+}
+
+void TestLuaSandbox::refused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    CalculationEngineLuaEngineExpression checker;
+    QVERIFY(!checker.evaluate(text));
+    QVERIFY2(checker.getLastError().endsWith(": " + error), qPrintable(checker.getLastError()));
+    // The refusal is an ordinary error: the text can catch it and go on.
+    QVERIFY(checker.evaluate("return pcall(function() return " + text + " end)"));
+}
+
+void TestLuaSandbox::noSideEffects()
+{
+    QFile existing(path("existing"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("keep");
+    existing.close();
+
+    CalculationEngineLuaEngineExpression checker;
+    const QString created = path("created");
+    QVERIFY(!checker.evaluate(QString("os.execute('touch %1')").arg(created)));
+    QVERIFY(!checker.evaluate(QString("io.open('%1', 'w'):write('x')").arg(created)));
+    QVERIFY(!checker.evaluate(QString("io.output('%1')").arg(created)));
+    QVERIFY(!checker.evaluate(QString("os.remove('%1')").arg(existing.fileName())));
+    QVERIFY(!checker.evaluate(QString("os.rename('%1', '%2')").arg(existing.fileName(), created)));
+    QVERIFY(!QFile::exists(created));
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("keep"));
+}
+
+void TestLuaSandbox::stillWorking_data()
+{
+    QTest::addColumn<QString>("text");
+
+    for (const char *text : {
+             "os.time() > 0",
+             "os.clock() >= 0",
+             "#os.date('%Y') == 4",
+             "os.difftime(2, 1) == 1",
+             "os.getenv('ZAV_NO_SUCH_VARIABLE') == nil",
+             "type(os.setlocale()) == 'string'",
+             "os.setlocale(nil, 'numeric') == os.setlocale(nil, 'numeric')",
+             "string.format('%5.1f', 1.25) == '  1.2'",
+             "('abc'):upper():rep(2, '-') == 'ABC-ABC'",
+             "string.rep('ab', 3) == 'ababab'",
+             "string.rep('', 5) == '' and string.rep('', 5, '') == ''",
+             "string.rep('x', 0, ',') == ''",
+             "string.find('returnFlow', 'Flow') == 7",
+             "table.concat({1, 2, 3}, ',') == '1,2,3'",
+             "(function() local t = {1, 3} table.insert(t, 2, 2) table.insert(t, 4) "
+             "return table.concat(t) == '1234' end)()",
+             "(function() local t = {1, 2, 3} return table.remove(t, 1) == 1 and #t == 2 end)()",
+             "table.concat(table.move({1, 2, 3}, 1, 3, 2, {}), ',', 2, 4) == '1,2,3'",
+             "table.unpack({1, 2}) == 1",
+             "math.floor(math.pi) == 3",
+             "utf8.char(72, 228) == 'H\\u{e4}'",
+             "bit32.band(6, 3) == 2",
+             "coroutine.wrap(function() coroutine.yield(7) end)() == 7",
+             "debug.traceback('x'):find('x') == 1",
+             "debug.getinfo(1, 'S').what == 'main'",
+             "select(2, debug.getupvalue(function() return string end, 1)) == _ENV",
+             "debug.getupvalue(load, 1) == nil and debug.getupvalue(print, 1) == nil",
+             "debug.setupvalue(load, 1, 0) == nil",
+             "load('return 5')() == 5",
+             "load('return y', 'chunk', 't', {y = 6})() == 6",
+             "load(coroutine.wrap(function() coroutine.yield('return ') coroutine.yield('8') end))() == 8",
+             "select(2, load(string.dump(function() return 1 end))):find('binary') ~= nil",
+             "select(2, load(string.dump(function() return 1 end), 'b', 'b')):find('binary') ~= nil",
+             "require('string') == string and require('math') == math",
+             "#package.searchers == 1",
+             "getmetatable(setmetatable({}, {__index = {a = 1}})).__index.a == 1",
+             "debug.setmetatable(10, nil) == 10",
+             "tostring(io.stdout):find('file') == 1",
+             "io.type ~= nil and type(io.stdout) == 'userdata'",
+             "pcall(error, 'x') == false",
+             "collectgarbage('count') > 0",
+         }) {
+        QTest::newRow(text) << QString::fromLatin1("return assert(%1)").arg(QString::fromUtf8(text));
+    }
+}
+
+void TestLuaSandbox::stillWorking()
+{
+    QFETCH(QString, text);
+    CalculationEngineLuaEngineExpression checker;
+    QVERIFY2(checker.evaluate(text), qPrintable(checker.getLastError()));
+}
+
+void TestLuaSandbox::nativeLoopsReturnAtOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("empty rep") << "#string.rep('', 2^50)" << true;
+    QTest::newRow("empty rep with separator") << "#string.rep('', math.maxinteger, '')" << true;
+    QTest::newRow("move") << "table.move({}, 1, math.maxinteger, 1)" << false;
+    QTest::newRow("insert") << "table.insert(setmetatable({}, {__len = os.time}), 1, 1) return 1" << false;
+}
+
+void TestLuaSandbox::nativeLoopsReturnAtOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    CalculationEngineLuaEngineExpression checker;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(checker.evaluate(text), valid);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+QTEST_GUILESS_MAIN(TestLuaSandbox)
+#include "tst_luasandbox.moc"
