@@ -1,4 +1,7 @@
 #include "widgets/datatypeconversionoperation.h"
+#include "widgets/expressioneditor.h"
+
+#include <tasklib/actiontextblock.h>
 #include "widgets/numbervalidator.h"
 
 #include <QCheckBox>
@@ -120,6 +123,7 @@ private slots:
     void previewZoneSign();
     void paletteInterface();
     void rebuildLeavesOneForm();
+    void composesInEditor();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -717,6 +721,52 @@ void TestDatatypeConversionOperation::rebuildLeavesOneForm()
     QCOMPARE(m_palette->objectName(), QStringLiteral("DatatypeConversionOperation"));
     QVERIFY(m_palette->layout());
     QCOMPARE(m_palette->layout()->contentsMargins(), QMargins());
+}
+
+// The composer page's road: the read-only editor takes the generated call and
+// the palette's checker judges it; typed keys change nothing.
+void TestDatatypeConversionOperation::composesInEditor()
+{
+    auto* editor = new ExpressionEditor(m_window.get());
+    auto* status = new QLabel(m_window.get());
+    editor->setOperations(m_palette);
+    editor->setStatusLabel(status);
+    editor->setReadOnlyMode(true);
+    editor->show();
+
+    m_palette->setSourceDataType(typeOf(11), 3);
+    QVERIFY(drive(*m_palette, {"m_pDestinationComboBox=Bool", "m_pSourceValueLineEdit=0.5"}));
+    QString text;
+    const int index = m_palette->buildExpression(text);
+    editor->insertOperationText(text.insert(index, QStringLiteral("placeholder(\"Item\")")));
+    QCOMPARE(editor->getPlainText(), QStringLiteral("toBool(placeholder(\"Item\"),0.5)"));
+    QString error;
+    QVERIFY2(editor->validateExpression(error), qPrintable(error));
+    QCOMPARE(status->text(), QStringLiteral("Expression syntax correct"));
+
+    QTest::keyClicks(editor, "x+1");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->getPlainText(), QStringLiteral("toBool(placeholder(\"Item\"),0.5)"));
+
+    // Even with typing allowed, the palette lets no key through.
+    editor->setReadOnlyMode(false);
+    QTest::keyClicks(editor, "x1");
+    QCOMPARE(editor->getPlainText(), QStringLiteral("toBool(placeholder(\"Item\"),0.5)"));
+
+    // The editor's text blocks go to whoever takes them, as an action would.
+    const auto takeBlocks = [editor]() { qDeleteAll(editor->getTextBlocks()); };
+    takeBlocks();
+
+    // A Decimal source's number call yields nothing in the checker.
+    editor->clear();
+    m_palette->setSourceDataType(typeOf(14), 3);
+    m_palette->setFromExpression(QStringLiteral("decimalToI1(P)"));
+    text.clear();
+    const int at = m_palette->buildExpression(text);
+    editor->insertOperationText(text.insert(at, QStringLiteral("placeholder(\"Item\")")));
+    QVERIFY(!editor->validateExpression(error));
+    QCOMPARE(status->text(), QStringLiteral("No value returned"));
+    takeBlocks();
 }
 
 QTEST_MAIN(TestDatatypeConversionOperation)
