@@ -565,12 +565,14 @@ void ActionEditor::insertPlainText(QTextCursor& cursor, const QString& text)
     cursor.insertText(text, typingFormatAt(cursor.position()));
 }
 
+// Cursor moves and selections respect placeholders only; palette tokens are the
+// subclass's business, and the editor makes them atomic only for deletion.
 void ActionEditor::moveOutOfUnit(QTextCursor& cursor, int direction)
 {
     const int position = cursor.position();
     int start = 0;
     int end = 0;
-    if (!isPlaceHolderAtPosition(position, &start, &end))
+    if (!ActionEditor::isPlaceHolderAtPosition(position, &start, &end))
         return;
     int target = start;
     if (direction > 0)
@@ -590,9 +592,9 @@ void ActionEditor::alignSelection()
     int hi = cursor.selectionEnd();
     int start = 0;
     int end = 0;
-    if (isPlaceHolderAtPosition(lo, &start, &end))
+    if (ActionEditor::isPlaceHolderAtPosition(lo, &start, &end))
         lo = start;
-    if (isPlaceHolderAtPosition(hi, &start, &end))
+    if (ActionEditor::isPlaceHolderAtPosition(hi, &start, &end))
         hi = end;
     if (lo == cursor.selectionStart() && hi == cursor.selectionEnd())
         return;
@@ -620,9 +622,9 @@ void ActionEditor::removeRange(int start, int end)
     int hi = qMax(start, end);
     int s = 0;
     int e = 0;
-    if (isPlaceHolderAtPosition(lo, &s, &e))
+    if (ActionEditor::isPlaceHolderAtPosition(lo, &s, &e))
         lo = s;
-    if (isPlaceHolderAtPosition(hi, &s, &e))
+    if (ActionEditor::isPlaceHolderAtPosition(hi, &s, &e))
         hi = e;
     QTextCursor cursor(document());
     cursor.setPosition(lo);
