@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -691,6 +692,12 @@ void TestDatatypeConversionOperation::previewZoneSign()
 
 void TestDatatypeConversionOperation::paletteInterface()
 {
+    // A fresh palette has no source yet.
+    const QList<QLabel*> labels = m_palette->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->text(), QStringLiteral("Please select a valid source item"));
+    QVERIFY(qobject_cast<QFormLayout*>(m_palette->layout()));
+
     QVERIFY(m_palette->getAllowedKeys().isEmpty());
     QVERIFY(m_palette->handleKeyPress(Qt::Key_A, nullptr));
     int start = -1;
