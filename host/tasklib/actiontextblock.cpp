@@ -16,7 +16,8 @@ ActionTextBlock::ActionTextBlock(const QString &text, QObject *parent)
 {
 }
 
-// The reference belongs to its node (or to whoever holds an unregistered one).
+// A registered reference belongs to its node; a loose one the block took is
+// deleted with it as its child.
 ActionTextBlock::~ActionTextBlock() = default;
 
 ActionTextBlock::Kind ActionTextBlock::kind() const
@@ -67,6 +68,9 @@ void ActionTextBlock::setPlaceHolderReference(PlaceholderReference *reference)
 {
     m_kind = Kind_Placeholder;
     m_text.clear();
+    // A loose reference (a clone, say) would belong to nobody: the block takes it.
+    if (reference && !reference->getOwnerNode() && !reference->parent())
+        reference->setParent(this);
     m_reference = reference;
     m_itemKey.clear();
     getItemKey();

@@ -36,7 +36,9 @@ public:
 
     PlaceholderReference *getPlaceHolderReference() const;
     // Makes the block a placeholder block, also for a null reference (a
-    // placeholder whose reference was taken away stays a placeholder).
+    // placeholder whose reference was taken away stays a placeholder). A
+    // reference that is neither registered nor parented becomes the block's
+    // child, so a copied expression frees its copied references with itself.
     void setPlaceHolderReference(PlaceholderReference *reference);
 
     // The item behind a placeholder: the reference's owner node, else its

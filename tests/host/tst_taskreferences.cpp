@@ -120,12 +120,30 @@ private slots:
         QCOMPARE(placeholder->getOwnerNodeCopy(), temperature());
 
         ActionTextBlock block;
-        block.setPlaceHolderReference(copy.get());
+        QPointer<PlaceholderReference> loose = copy.release();
+        block.setPlaceHolderReference(loose);
+        QCOMPARE(loose->parent(), &block); // the block frees the loose copy
         QCOMPARE(block.getDisplayName(), QString("PLC1.Line1.Temperature"));
-        copy->resetOwnerNodeCopy();
-        QVERIFY(!copy->getOwnerNodeCopy());
+        loose->resetOwnerNodeCopy();
+        QVERIFY(!loose->getOwnerNodeCopy());
         QVERIFY(block.getDisplayName().isEmpty());
         QCOMPARE(block.getItemKey(), QString("PLC1.Line1.Temperature"));
+
+        // Registered again, it stays the node's when the node goes first...
+        temperature()->addReference(loose);
+        m_root.reset();
+        QVERIFY(!loose);
+        QVERIFY(block.isPlaceholder() && !block.getPlaceHolderReference());
+        // ...and a registered one is not taken by a block.
+        m_root.reset(TaskLibFixture::createAddressSpace());
+        auto *registered = new PlaceholderReference(nullptr, NodeReferenceType_ExpressionPlaceholder);
+        temperature()->addReference(registered);
+        {
+            ActionTextBlock other;
+            other.setPlaceHolderReference(registered);
+            QVERIFY(!registered->parent());
+        }
+        QCOMPARE(temperature()->getReferences().size(), 1);
     }
 
     void blockKinds()
