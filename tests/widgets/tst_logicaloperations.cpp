@@ -1,13 +1,12 @@
 #include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <QLabel>
-#include <QVBoxLayout>
-
+#include "editorfixture.h"
 #include "widgets/expressioneditor.h"
 #include "widgets/logicaloperations.h"
 #include "widgets/operationlabel.h"
@@ -25,6 +24,14 @@ QRadioButton* radio(LogicalOperations& palette, const QString& text)
             return button;
     }
     return nullptr;
+}
+
+// A radio button takes clicks on its indicator and text only, which a wide button's
+// centre can miss.
+void clickRadio(QRadioButton* button)
+{
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
 }
 
 QString checkedFormat(LogicalOperations& palette)
@@ -57,25 +64,14 @@ QStringList sorted(QStringList list)
 
 const QStringList operatorLabels = {"(", ")", "AND", "NAND", ">>", "OR", "<<", "NOR", "==", "XOR", "~=", "NOT"};
 
-// The palette beside a shown editor, wired as the expression page wires them.
+// The palette beside a shown editor, as the expression page shows them.
 struct Composer {
-    QWidget window;
-    ExpressionEditor* editor = new ExpressionEditor(&window);
-    LogicalOperations* palette = new LogicalOperations(&window);
-    QLabel* status = new QLabel(&window);
+    LogicalOperations* palette = new LogicalOperations;
+    ComposerWindow window{palette};
+    ExpressionEditor* editor = window.editor;
+    QLabel* status = window.status;
 
-    Composer()
-    {
-        QVBoxLayout* layout = new QVBoxLayout(&window);
-        layout->addWidget(editor);
-        layout->addWidget(palette);
-        layout->addWidget(status);
-        editor->setStatusLabel(status);
-        editor->setOperations(palette);
-        QObject::connect(palette, &CalculationEngineOperations::operationLabelClicked, editor,
-                         [this](OperationLabel* label) { editor->insertOperationText(label->getOperation()); });
-        window.show();
-    }
+    Composer() { window.show(); }
 
     void click(const QString& text)
     {
@@ -89,7 +85,7 @@ struct Composer {
         QFAIL(qPrintable("no label " + text));
     }
 
-    void format(const QString& text) { QTest::mouseClick(radio(*palette, text), Qt::LeftButton); }
+    void format(const QString& text) { clickRadio(radio(*palette, text)); }
 };
 
 } // namespace
@@ -208,9 +204,7 @@ void TestLogicalOperations::formatButtons()
     QVERIFY(QTest::qWaitForWindowExposed(&palette));
     QSignalSpy spy(&palette, &LogicalOperations::numberFormatChanged);
 
-    QRadioButton* pButton = radio(palette, button);
-    QVERIFY(pButton);
-    QTest::mouseClick(pButton, Qt::LeftButton);
+    clickRadio(radio(palette, button));
 
     QCOMPARE(checkedFormat(palette), button);
     if (emitted < 0) {

@@ -1,11 +1,10 @@
 #include <QGridLayout>
+#include <QLabel>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <QLabel>
-#include <QVBoxLayout>
-
+#include "editorfixture.h"
 #include "widgets/expressioneditor.h"
 #include "widgets/luaengineoperations.h"
 #include "widgets/operationlabel.h"
@@ -14,25 +13,14 @@ namespace {
 
 const QString validStyleColour = "rgb(107, 200, 20)";
 
-// The palette beside a shown editor, wired as the expression page wires them.
+// The palette beside a shown editor, as the expression page shows them.
 struct Composer {
-    QWidget window;
-    ExpressionEditor* editor = new ExpressionEditor(&window);
-    LuaEngineOperations* palette = new LuaEngineOperations(&window);
-    QLabel* status = new QLabel(&window);
+    LuaEngineOperations* palette = new LuaEngineOperations;
+    ComposerWindow window{palette};
+    ExpressionEditor* editor = window.editor;
+    QLabel* status = window.status;
 
-    Composer()
-    {
-        QVBoxLayout* layout = new QVBoxLayout(&window);
-        layout->addWidget(editor);
-        layout->addWidget(palette);
-        layout->addWidget(status);
-        editor->setStatusLabel(status);
-        editor->setOperations(palette);
-        QObject::connect(palette, &CalculationEngineOperations::operationLabelClicked, editor,
-                         [this](OperationLabel* label) { editor->insertOperationText(label->getOperation()); });
-        window.show();
-    }
+    Composer() { window.show(); }
 
     void click(const QString& text)
     {
