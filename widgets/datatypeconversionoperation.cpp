@@ -765,7 +765,7 @@ void DatatypeConversionOperation::applyParseRule(int source, int destination, co
         if (!m_pDestinationComboBox || !m_pDestinationTrueLineEdit || !m_pDestinationFalseLineEdit)
             return;
         if (destination == EnumNodeSimpleDataType_String) {
-            // R1: boolToString(P, 'T', 'F')
+            // boolToString(P, 'T', 'F')
             static const QRegularExpression pattern(
                 QStringLiteral("boolToString.*,(?<trueval>.*),(?<falseval>.*)\\)"));
             const QRegularExpressionMatch match = pattern.match(expression);
@@ -774,7 +774,7 @@ void DatatypeConversionOperation::applyParseRule(int source, int destination, co
             m_pDestinationComboBox->setCurrentText(QStringLiteral("String"));
             setBoolValues(match);
         } else {
-            // R2: boolToUI4(P, T, F)
+            // boolToUI4(P, T, F): the name tells the destination
             static const QRegularExpression pattern(
                 QStringLiteral("boolTo(.*)\\(.*,(?<trueval>.*),(?<falseval>.*)\\)"));
             const QRegularExpressionMatch match = pattern.match(expression);
@@ -787,7 +787,7 @@ void DatatypeConversionOperation::applyParseRule(int source, int destination, co
     }
 
     const auto applySeparators = [this, &expression]() {
-        // R3: the separators are the quoted arguments.
+        // The separators are the quoted arguments.
         const QStringList parts = expression.split(QLatin1Char('"'), Qt::KeepEmptyParts);
         if (parts.size() == 3) {
             if (m_pDecimalSeparatorComboBox)
@@ -805,7 +805,7 @@ void DatatypeConversionOperation::applyParseRule(int source, int destination, co
         if (destination == EnumNodeSimpleDataType_String) {
             applySeparators();
         } else if (destination == EnumNodeSimpleDataType_Bool) {
-            // R4: toBool(P,N), the value taken as written
+            // toBool(P,N), the value taken as written
             static const QRegularExpression pattern(QStringLiteral("toBool\\((.*),(?<trueval>.*)\\)"));
             if (!m_pSourceValueLineEdit)
                 return;
@@ -815,7 +815,7 @@ void DatatypeConversionOperation::applyParseRule(int source, int destination, co
         }
     } else if (source == EnumNodeSimpleDataType_String) {
         if (destination == EnumNodeSimpleDataType_Bool) {
-            // R5: stringToBool(P, 'text')
+            // stringToBool(P, 'text')
             static const QRegularExpression pattern(QStringLiteral("ToBool\\((.*),\\s*(?<trueval>.*)\\)"));
             if (!m_pSourceValueLineEdit)
                 return;
@@ -823,7 +823,7 @@ void DatatypeConversionOperation::applyParseRule(int source, int destination, co
             if (match.hasMatch())
                 m_pSourceValueLineEdit->setText(trimmedUnquoted(match.captured(QStringLiteral("trueval"))));
         } else if (destination == EnumNodeSimpleDataType_DateTime) {
-            // R6: stringToDateTime(P, "date", "time")
+            // stringToDateTime(P, "date", "time")
             if (!m_pDateFormatComboBox || !m_pTimeFormatComboBox)
                 return;
             const QStringList parts = expression.split(QLatin1Char('"'), Qt::KeepEmptyParts);
@@ -835,7 +835,7 @@ void DatatypeConversionOperation::applyParseRule(int source, int destination, co
             applySeparators();
         }
     } else if (source == EnumNodeSimpleDataType_DateTime && destination == EnumNodeSimpleDataType_String) {
-        // R7: dateTimeToString(P, "date", "time", "T", "designator", "zone")
+        // dateTimeToString(P, "date", "time", "T", "designator", "zone")
         if (!m_pDateFormatComboBox || !m_pTimeFormatComboBox || !m_pTimeZoneComboBox || !m_pTDelimiterCheckBox
             || !m_pTimeZoneDesignatorCheckBox)
             return;

@@ -242,8 +242,8 @@ void TestDatatypeConversionOperation::buildExpression_data()
     QTest::newRow("I1 to String ignores separators")
         << 2 << QStringList{dest + "String", "m_pDecimalSeparatorComboBox=.", "m_pThousandsSeparatorCheckBox=1"}
         << "toString(P)" << 13 << true;
-    QTest::newRow("R4 to String") << 10 << QStringList{dest + "String"} << "toString(P,\",\")" << 13 << true;
-    QTest::newRow("R4 to String with thousands")
+    QTest::newRow("to String") << 10 << QStringList{dest + "String"} << "toString(P,\",\")" << 13 << true;
+    QTest::newRow("to String with thousands")
         << 10 << QStringList{dest + "String", "m_pDecimalSeparatorComboBox=.", "m_pThousandsSeparatorCheckBox=1"}
         << "toString(P,\".\",\",\")" << 13 << true;
     QTest::newRow("R8 to String comma and point")
@@ -256,9 +256,9 @@ void TestDatatypeConversionOperation::buildExpression_data()
     QTest::newRow("UI1 to Bool default") << 1 << QStringList{dest + "Bool"} << "toBool(P,1)" << 12 << true;
     QTest::newRow("R8 to Bool rounded") << 11 << QStringList{dest + "Bool", "m_pSourceValueLineEdit=0.1234567"}
                                         << "toBool(P,0.12346)" << 12 << true;
-    QTest::newRow("R4 to Bool exponent") << 10 << QStringList{dest + "Bool", "m_pSourceValueLineEdit=123456"}
+    QTest::newRow("to Bool exponent") << 10 << QStringList{dest + "Bool", "m_pSourceValueLineEdit=123456"}
                                          << "toBool(P,1.2346e+05)" << 12 << true;
-    QTest::newRow("R4 to Bool minus one") << 10 << QStringList{dest + "Bool", "m_pSourceValueLineEdit=-1"}
+    QTest::newRow("to Bool minus one") << 10 << QStringList{dest + "Bool", "m_pSourceValueLineEdit=-1"}
                                           << "toBool(P,-1)" << 12 << true;
     QTest::newRow("UI2 to I4") << 3 << QStringList{dest + "I4"} << "toI4(P)" << 6 << true;
     QTest::newRow("I1 to UI8") << 2 << QStringList{dest + "UI8"} << "toUI8(P)" << 8 << true;
@@ -375,34 +375,34 @@ void TestDatatypeConversionOperation::readBack_data()
     QTest::addColumn<int>("destination");
     QTest::addColumn<QString>("rebuilt");
 
-    QTest::newRow("R1 Bool to String") << 12 << "boolToString(P, 'on', 'off')" << 13
+    QTest::newRow("Bool to String") << 12 << "boolToString(P, 'on', 'off')" << 13
                                        << "boolToString(P, 'on', 'off')";
-    QTest::newRow("R1 unquoted values") << 12 << "boolToString(P,yes ,  no)" << 13 << "boolToString(P, 'yes', 'no')";
-    QTest::newRow("R2 Bool to UI8") << 12 << "boolToUI8(P, 1, 0)" << 8 << "boolToUI8(P, 1, 0)";
-    QTest::newRow("R2 Bool to I4 values") << 12 << "boolToI4(P, 5, 7)" << 6 << "boolToI4(P, 5, 7)";
-    QTest::newRow("R2 without values") << 12 << "boolToUI8(P)" << 8 << "boolToUI8(P, 1, 0)";
-    QTest::newRow("R2 without values to String") << 12 << "boolToString(P)" << 13
+    QTest::newRow("unquoted values") << 12 << "boolToString(P,yes ,  no)" << 13 << "boolToString(P, 'yes', 'no')";
+    QTest::newRow("Bool to UI8") << 12 << "boolToUI8(P, 1, 0)" << 8 << "boolToUI8(P, 1, 0)";
+    QTest::newRow("Bool to I4 values") << 12 << "boolToI4(P, 5, 7)" << 6 << "boolToI4(P, 5, 7)";
+    QTest::newRow("without values") << 12 << "boolToUI8(P)" << 8 << "boolToUI8(P, 1, 0)";
+    QTest::newRow("without values to String") << 12 << "boolToString(P)" << 13
                                                   << "boolToString(P, 'true', 'false')";
-    QTest::newRow("R3 R4 to String two") << 10 << "toString(P,\".\",\",\")" << 13 << "toString(P,\".\",\",\")";
-    QTest::newRow("R3 R8 to String one") << 11 << "toString(P,\".\")" << 13 << "toString(P,\".\")";
-    QTest::newRow("R3 unknown separator") << 10 << "toString(P,\";\")" << 13 << "toString(P,\",\")";
-    QTest::newRow("R3 Decimal to String") << 14 << "decimalToString(P,\".\",\",\")" << 13
+    QTest::newRow("R4 to String two") << 10 << "toString(P,\".\",\",\")" << 13 << "toString(P,\".\",\",\")";
+    QTest::newRow("R8 to String one") << 11 << "toString(P,\".\")" << 13 << "toString(P,\".\")";
+    QTest::newRow("unknown separator") << 10 << "toString(P,\";\")" << 13 << "toString(P,\",\")";
+    QTest::newRow("Decimal to String") << 14 << "decimalToString(P,\".\",\",\")" << 13
                                           << "decimalToString(P,\".\",\",\")";
-    QTest::newRow("R3 String to I2") << 13 << "stringToI2(P,\".\")" << 4 << "stringToI2(P,\".\")";
-    QTest::newRow("R3 String to UI8 two") << 13 << "stringToUI8(P,\",\",\".\")" << 8 << "stringToUI8(P,\",\",\".\")";
-    QTest::newRow("R4 UI4 to Bool") << 5 << "toBool(P,5)" << 12 << "toBool(P,5)";
-    QTest::newRow("R4 I2 negative") << 4 << "toBool(P,-3)" << 12 << "toBool(P,-3)";
-    QTest::newRow("R4 R8 real") << 11 << "toBool(P,0.5)" << 12 << "toBool(P,0.5)";
-    QTest::newRow("R5 String to Bool") << 13 << "stringToBool(P, 'yes')" << 12 << "stringToBool(P, 'yes')";
-    QTest::newRow("R6 String to DateTime") << 13 << "stringToDateTime(P, \"dd-mm-YYYY\", \"HH:MM:SS.FFF pp\")" << 16
+    QTest::newRow("String to I2") << 13 << "stringToI2(P,\".\")" << 4 << "stringToI2(P,\".\")";
+    QTest::newRow("String to UI8 two") << 13 << "stringToUI8(P,\",\",\".\")" << 8 << "stringToUI8(P,\",\",\".\")";
+    QTest::newRow("UI4 to Bool") << 5 << "toBool(P,5)" << 12 << "toBool(P,5)";
+    QTest::newRow("I2 negative") << 4 << "toBool(P,-3)" << 12 << "toBool(P,-3)";
+    QTest::newRow("R8 real") << 11 << "toBool(P,0.5)" << 12 << "toBool(P,0.5)";
+    QTest::newRow("String to Bool") << 13 << "stringToBool(P, 'yes')" << 12 << "stringToBool(P, 'yes')";
+    QTest::newRow("String to DateTime") << 13 << "stringToDateTime(P, \"dd-mm-YYYY\", \"HH:MM:SS.FFF pp\")" << 16
                                            << "stringToDateTime(P, \"dd-mm-YYYY\", \"HH:MM:SS.FFF pp\")";
-    QTest::newRow("R7 DateTime to String")
+    QTest::newRow("DateTime to String")
         << 16 << "dateTimeToString(P, \"dd.mm.YYYY\", \"HH:MM:SS\", \"true\", \"false\", \"Local\")" << 13
         << "dateTimeToString(P, \"dd.mm.YYYY\", \"HH:MM:SS\", \"true\", \"false\", \"Local\")";
-    QTest::newRow("R7 with designator")
+    QTest::newRow("with designator")
         << 16 << "dateTimeToString(P, \"YYYY-mm-dd\", \"HH:MM:SS.FFF\", \"true\", \"true\", \"UTC\")" << 13
         << "dateTimeToString(P, \"YYYY-mm-dd\", \"HH:MM:SS.FFF\", \"true\", \"true\", \"UTC\")";
-    QTest::newRow("R7 wrong part count") << 16 << "dateTimeToString(P, \"dd.mm.YYYY\")" << 13
+    QTest::newRow("wrong part count") << 16 << "dateTimeToString(P, \"dd.mm.YYYY\")" << 13
                                          << "dateTimeToString(P, \"mm/dd/YYYY\", \"HH:MM:SS pp\", \"false\", "
                                             "\"false\", \"UTC\")";
     QTest::newRow("no rule, combo lacks name") << 14 << "decimalToI1(P)" << 2 << "decimalToI1(P)";
@@ -473,9 +473,9 @@ void TestDatatypeConversionOperation::groupVisibility_data()
     QTest::addColumn<bool>("sourceValue");
     QTest::addColumn<bool>("dateTime");
 
-    QTest::newRow("R4 to String") << 10 << "String" << true << false << false;
-    QTest::newRow("R4 to Bool") << 10 << "Bool" << false << true << false;
-    QTest::newRow("R4 to I4") << 10 << "I4" << false << false << false;
+    QTest::newRow("to String") << 10 << "String" << true << false << false;
+    QTest::newRow("to Bool") << 10 << "Bool" << false << true << false;
+    QTest::newRow("to I4") << 10 << "I4" << false << false << false;
     QTest::newRow("UI4 to String") << 5 << "String" << false << false << false;
     QTest::newRow("UI4 to Bool") << 5 << "Bool" << false << true << false;
     QTest::newRow("Decimal to String") << 14 << "String" << true << false << false;
