@@ -15,7 +15,7 @@ namespace {
 
 enum FormatFlag { InDec = 1, InHex = 2, InBin = 4, InAll = InDec | InHex | InBin };
 
-struct LabelSpec {
+struct LabelEntry {
     const char* text;
     const char* operation; // null: the text itself
     int row;
@@ -25,7 +25,7 @@ struct LabelSpec {
 };
 
 // In creation order.
-const LabelSpec labelSpecs[] = {
+const LabelEntry labelEntries[] = {
     {"A", nullptr, 4, 0, 1, InHex},
     {"B", nullptr, 3, 0, 1, InHex},
     {"C", nullptr, 2, 0, 1, InHex},
@@ -150,17 +150,17 @@ void LogicalOperations::createOperations()
 
     QGridLayout* pGridLayout = new QGridLayout;
     pGridLayout->setContentsMargins(0, 0, 0, 0);
-    for (const LabelSpec& spec : labelSpecs) {
-        const QString text = QString::fromLatin1(spec.text);
-        const QString operation = spec.operation ? QString::fromLatin1(spec.operation) : text;
+    for (const LabelEntry& entry : labelEntries) {
+        const QString text = QString::fromLatin1(entry.text);
+        const QString operation = entry.operation ? QString::fromLatin1(entry.operation) : text;
         QSharedPointer<OperationLabel> label(new OperationLabel(text, operation));
-        pGridLayout->addWidget(label.data(), spec.row, spec.column, 1, spec.columnSpan);
+        pGridLayout->addWidget(label.data(), entry.row, entry.column, 1, entry.columnSpan);
         m_operationLabels.append(label);
-        if (spec.formats & InDec)
+        if (entry.formats & InDec)
             m_decOperations.append(label);
-        if (spec.formats & InHex)
+        if (entry.formats & InHex)
             m_hexOperations.append(label);
-        if (spec.formats & InBin)
+        if (entry.formats & InBin)
             m_binOperations.append(label);
     }
 
