@@ -482,13 +482,10 @@ tagEnumStatusCode TaskHandler::serializeSubscription(QString &text, Error &error
     }
     for (Trigger *trigger : m_triggers) {
         if (auto *variable = qobject_cast<VariableTrigger *>(trigger)) {
+            // The stored text is the condition; the blocks are only read from it.
             QString condition = variable->getVariableText();
-            const QMap<int, ActionTextBlock *> blocks = variable->getTextBlocks();
-            if (!blocks.isEmpty()) {
-                QString fromBlocks;
-                if (StatusCode_IsGood(serializeTextStatement(blocks, fromBlocks)))
-                    condition = fromBlocks;
-            }
+            if (condition.isEmpty())
+                serializeTextStatement(variable->getTextBlocks(), condition);
             out += VariableTriggerRecord + QLatin1Char('\t') + fieldText(trigger->getId()) + QLatin1Char('\t')
                 + fieldText(condition) + QLatin1Char('\n');
         } else if (trigger->getTimerKind() == Trigger::TimerKind_Schedule) {

@@ -20,7 +20,7 @@ public:
     tagEnumStatusCode getStatusBarText(QString &text) const override;
     QString getTooltipText() const override;
 
-    // The condition as stored text statement.
+    // The condition as stored text statement; the file gets this text.
     QString getVariableText() const;
     void setVariableText(const QString &text);
 
