@@ -33,6 +33,32 @@ lua_State *mainThread(lua_State *state)
     return main;
 }
 
+// The error value as text, as tostring gives it for strings and numbers.
+// Numbers are formatted here: converting them on the stack allocates, and
+// outside a protected call a memory error would end the application.
+QString errorText(lua_State *state)
+{
+    switch (lua_type(state, -1)) {
+    case LUA_TSTRING: {
+        size_t length = 0;
+        const char *message = lua_tolstring(state, -1, &length);
+        return QString::fromUtf8(message, static_cast<int>(length));
+    }
+    case LUA_TNUMBER: {
+        if (lua_isinteger(state, -1))
+            return QString::number(static_cast<qlonglong>(lua_tointeger(state, -1)));
+        QString text = QString::number(lua_tonumber(state, -1), 'g', 14);
+        const bool looksLikeInteger = !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))
+                                      && !text.contains(QLatin1Char('n')) && !text.contains(QLatin1Char('i'));
+        if (looksLikeInteger)
+            text += QLatin1String(".0");
+        return text;
+    }
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 CalculationEngineExpression::CalculationEngineExpression()
@@ -146,14 +172,7 @@ bool CalculationEngineExpression::evaluate(QString text)
         // Also when the text caught the timeout and went on.
         m_lastError = QString::fromUtf8(timeoutMessage);
     } else if (status != LUA_OK) {
-        const int type = lua_type(m_state, -1);
-        if (type == LUA_TSTRING || type == LUA_TNUMBER) {
-            size_t length = 0;
-            const char *message = lua_tolstring(m_state, -1, &length);
-            m_lastError = QString::fromUtf8(message, static_cast<int>(length));
-        } else {
-            m_lastError.clear();
-        }
+        m_lastError = errorText(m_state);
     } else if (results > 0) {
         handleResult();
         valid = true;

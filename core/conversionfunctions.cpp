@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ScriptFunctions {
@@ -30,18 +31,6 @@ int firstCharacterLength(const char *text, size_t length)
     return sequence;
 }
 
-QByteArray groupDigits(const QByteArray &digits, const QByteArray &separator)
-{
-    QByteArray grouped;
-    grouped.reserve(digits.size() + digits.size() / 3 * separator.size());
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped.append(separator);
-        grouped.append(digits.at(i));
-    }
-    return grouped;
-}
-
 bool isTrimmed(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -55,44 +44,58 @@ int toString(lua_State *state)
     if (count < 1)
         return 0;
     if (count == 1 && lua_isinteger(state, 1)) {
-        lua_pushstring(state, QByteArray::number(static_cast<qlonglong>(lua_tointeger(state, 1))).constData());
-        return 1;
-    }
-    // Qt's conversion does not depend on the C locale.
-    const QByteArray fixed = QByteArray::number(ScriptArguments::number(state, 1), 'f', 6);
-    if (count == 1) {
-        lua_pushlstring(state, fixed.constData(), static_cast<size_t>(fixed.size()));
+        lua_pushfstring(state, "%I", static_cast<LUAI_UACINT>(lua_tointeger(state, 1)));
         return 1;
     }
 
-    size_t length = 0;
-    const char *decimal = ScriptArguments::text(state, 2, &length);
-    if (!decimal)
-        return 0;
-    const QByteArray decimalSeparator(decimal, static_cast<int>(length));
-    QByteArray groupSeparator;
-    if (count == 3) {
-        const char *group = ScriptArguments::text(state, 3, &length);
-        if (!group)
+    const char *decimalSeparator = ".";
+    size_t decimalLength = 1;
+    const char *groupSeparator = nullptr;
+    size_t groupLength = 0;
+    if (count >= 2) {
+        decimalSeparator = ScriptArguments::text(state, 2, &decimalLength);
+        if (!decimalSeparator)
             return 0;
-        if (length > 0)
-            groupSeparator = QByteArray(group, firstCharacterLength(group, length));
+    }
+    if (count == 3) {
+        groupSeparator = ScriptArguments::text(state, 3, &groupLength);
+        if (!groupSeparator)
+            return 0;
+        if (groupLength > 0)
+            groupLength = static_cast<size_t>(firstCharacterLength(groupSeparator, groupLength));
     }
 
-    const bool negative = fixed.startsWith('-');
-    const int point = fixed.indexOf('.');
-    QByteArray digits = fixed.mid(negative ? 1 : 0, point < 0 ? -1 : point - (negative ? 1 : 0));
-    if (!groupSeparator.isEmpty())
-        digits = groupDigits(digits, groupSeparator);
-    QByteArray result;
-    if (negative)
-        result.append('-');
-    result.append(digits);
-    if (point >= 0) {
-        result.append(decimalSeparator);
-        result.append(fixed.mid(point + 1));
+    // Qt's conversion does not depend on the C locale. The text is copied out
+    // so that no Qt object is alive when Lua raises (memory errors unwind
+    // without destructors). Six fraction digits of the largest double fit.
+    char fixed[400];
+    int fixedLength = 0;
+    {
+        const QByteArray text = QByteArray::number(ScriptArguments::number(state, 1), 'f', 6);
+        fixedLength = qMin(text.size(), static_cast<int>(sizeof(fixed)));
+        std::memcpy(fixed, text.constData(), static_cast<size_t>(fixedLength));
     }
-    lua_pushlstring(state, result.constData(), static_cast<size_t>(result.size()));
+    const char *end = fixed + fixedLength;
+    const char *digits = fixed;
+    const char *point = std::find(digits, end, '.');
+
+    luaL_Buffer buffer;
+    luaL_buffinit(state, &buffer);
+    if (digits < end && *digits == '-') {
+        luaL_addchar(&buffer, '-');
+        ++digits;
+    }
+    const long long digitCount = point - digits;
+    for (const char *digit = digits; digit < point; ++digit) {
+        if (groupLength > 0 && digit > digits && (digitCount - (digit - digits)) % 3 == 0)
+            luaL_addlstring(&buffer, groupSeparator, groupLength);
+        luaL_addchar(&buffer, *digit);
+    }
+    if (point < end) {
+        luaL_addlstring(&buffer, decimalSeparator, decimalLength);
+        luaL_addlstring(&buffer, point + 1, static_cast<size_t>(end - point - 1));
+    }
+    luaL_pushresult(&buffer);
     return 1;
 }
 

@@ -167,6 +167,10 @@ void TestCalculationEngineExpression::runtimeErrorKeepsLocation()
     QCOMPARE(checker.getLastError(), QString("plain"));
     QVERIFY(!checker.evaluate("error(12, 0)"));
     QCOMPARE(checker.getLastError(), QString("12"));
+    QVERIFY(!checker.evaluate("error(2.0, 0)"));
+    QCOMPARE(checker.getLastError(), QString("2.0"));
+    QVERIFY(!checker.evaluate("error(-1.5e300, 0)"));
+    QCOMPARE(checker.getLastError(), QString("-1.5e+300"));
 }
 
 void TestCalculationEngineExpression::nonTextErrorValue()
