@@ -238,6 +238,17 @@ private slots:
         QString display;
         QCOMPARE(Action::getActionDisplayText(blocks, display), EnumStatusCode_Bad);
     }
+
+    void parseWithoutHandler()
+    {
+        FakeAction action;
+        QMap<int, ActionTextBlock *> blocks;
+        Error error;
+        QCOMPARE(action.parseTextStatement(nullptr, NodeReferenceType_ExpressionPlaceholder, "1", blocks, error, true),
+                 EnumStatusCode_BadInvalidArgument);
+        QVERIFY(!error.getText().isEmpty());
+        QVERIFY(blocks.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextStatement)
