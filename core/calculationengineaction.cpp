@@ -55,6 +55,11 @@ CalculationEngineAction::~CalculationEngineAction()
     }
     m_textBlocks.clear();
     detachDestinationReference();
+    // An item trigger serves this action alone; left on its node it would outlive it.
+    if (auto *reference = dynamic_cast<TriggerReference *>(getTriggerInterface())) {
+        if (reference->getAction() == this)
+            removeTriggerInterface(NodeReferenceType_ItemTrigger);
+    }
 }
 
 tagEnumStatusCode CalculationEngineAction::serialize(QString &line)
