@@ -1,5 +1,6 @@
 #include "calculationengineexpression.h"
 
+#include "boundedpatterns.h"
 #include "luasandbox.h"
 
 #include <QtGlobal>
@@ -83,6 +84,7 @@ bool CalculationEngineExpression::createState()
     lua_atpanic(m_state, panic);
     luaL_openlibs(m_state);
     LuaSandbox::install(m_state);
+    BoundedPatterns::install(m_state);
     // The call events catch loops in native code that call back into functions.
     lua_sethook(m_state, timeoutHook, LUA_MASKCOUNT | LUA_MASKCALL, HookInstructionCount);
     return true;
@@ -207,6 +209,18 @@ bool CalculationEngineExpression::addReturnStatement(QString &text)
 
 void CalculationEngineExpression::timeoutHook(lua_State *state, lua_Debug *debug)
 {
+    // luaL_error from a count hook names the caller of the code that ran; a
+    // call event belongs to the calling code, one level further up.
+    raiseWhenOverTime(state, debug->event == LUA_HOOKCOUNT ? 1 : 2);
+}
+
+void CalculationEngineExpression::checkTimeLimit(lua_State *state)
+{
+    raiseWhenOverTime(state, 1);
+}
+
+void CalculationEngineExpression::raiseWhenOverTime(lua_State *state, int locationLevel)
+{
     StartTimes &startTimes = evaluationStartTimes();
     if (startTimes.empty())
         return;
@@ -220,11 +234,7 @@ void CalculationEngineExpression::timeoutHook(lua_State *state, lua_Debug *debug
                                  .count();
         if (elapsed / 1000 <= TimeLimitMicroseconds)
             return;
-        // The location is that of the caller of the code that ran, as
-        // luaL_error gives it from a count hook. A call event belongs to the
-        // calling code, one level further up.
-        const int level = debug->event == LUA_HOOKCOUNT ? 1 : 2;
-        luaL_where(state, level);
+        luaL_where(state, locationLevel);
         lua_pushstring(state, TimeoutMessage);
         lua_concat(state, 2);
         evaluation.timedOut = true;

@@ -40,6 +40,9 @@ public:
     static bool addReturnStatement(QString &text);
     static void timeoutHook(lua_State *state, lua_Debug *debug);
     static size_t eraseStartTime(lua_State *state);
+    // For long native work: raises "Evaluation timeout" (located at the
+    // calling Lua code) when the running evaluation is over its limit.
+    static void checkTimeLimit(lua_State *state);
 
     // Evaluations that run now, keyed by the main thread of their Lua state.
     static StartTimes &evaluationStartTimes();
@@ -61,6 +64,7 @@ protected:
     lua_State *luaState() const { return m_state; }
 
 private:
+    static void raiseWhenOverTime(lua_State *state, int locationLevel);
     static void *limitedAlloc(void *userData, void *block, size_t oldSize, size_t newSize);
     bool createState();
     void recoverMemory();
