@@ -309,20 +309,20 @@ tagEnumStatusCode CalculationEngineTaskSettings::createAction(
 
     CalculationEngineDestReference *destination = nullptr;
     if (!destinationKey.isEmpty()) {
-        const QMap<QString, _ItemProperties> properties = handler->getItemProperties();
-        const auto it = properties.constFind(destinationKey);
-        if (it == properties.cend()) {
+        // The same entry as getItemProperties() gives, without building the whole map per line.
+        _ItemProperties item;
+        if (!handler->findItemProperties(destinationKey, item)) {
             return fail(error, tr("The destination item id: %1 is not defined.", "ZAV_STRING_ID_06026")
                                    .arg(destinationKey));
         }
-        CfgNode *node = it.value().node;
+        CfgNode *node = item.node;
         if (!node)
             return fail(error, tr("Internal error.", "ZAV_STRING_ID_06027"));
-        SubscriptionInfo *subscription = handler->getSubscriptionInfo(it.value().subscriptionId);
+        SubscriptionInfo *subscription = handler->getSubscriptionInfo(item.subscriptionId);
         if (!subscription) {
             return fail(error, tr("The destination item id: %1 contains an undefined subscription: %2.",
                                   "ZAV_STRING_ID_02500")
-                                   .arg(destinationKey, it.value().subscriptionId));
+                                   .arg(destinationKey, item.subscriptionId));
         }
         destination = new CalculationEngineDestReference(subscription);
         if (!StatusCode_IsGood(node->addReference(destination))) {

@@ -370,6 +370,7 @@ tagEnumStatusCode TaskHandler::validate(State &state, QString &message, int &lin
 // Objects of the same id are kept and updated, so actions keep pointing at them.
 void TaskHandler::adopt(const State &state)
 {
+    m_itemKeys.clear();
     QList<SubscriptionInfo *> subscriptions;
     for (const State::Subscription &record : state.subscriptions) {
         SubscriptionInfo *subscription = getSubscriptionInfo(record.id);
@@ -721,6 +722,28 @@ QMap<QString, _ItemProperties> TaskHandler::getItemProperties() const
     return properties;
 }
 
+bool TaskHandler::findItemProperties(const QString &key, _ItemProperties &properties) const
+{
+    auto valid = [this](const ItemKey &entry) {
+        return entry.node && entry.node->getRoot() == m_root && entry.node->getItemId(true) == entry.itemId
+            && getSubscriptionInfo(entry.subscriptionId);
+    };
+    auto it = m_itemKeys.constFind(key);
+    if (it == m_itemKeys.constEnd() || !valid(it.value())) {
+        // Unknown or out of date: take the whole map once more.
+        m_itemKeys.clear();
+        const QMap<QString, _ItemProperties> all = getItemProperties();
+        for (auto entry = all.cbegin(); entry != all.cend(); ++entry)
+            m_itemKeys.insert(entry.key(), {entry->node, entry->node->getItemId(true), entry->subscriptionId});
+        it = m_itemKeys.constFind(key);
+        if (it == m_itemKeys.constEnd() || !valid(it.value()))
+            return false;
+    }
+    properties.subscriptionId = it->subscriptionId;
+    properties.node = it->node;
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Triggers
 
@@ -732,12 +755,11 @@ CfgTriggerInterface *TaskHandler::getTimerOrCreateItemTrigger(const QString &id,
         return trigger;
     if (type != NodeReferenceType_ItemTrigger)
         return nullptr;
-    const QMap<QString, _ItemProperties> properties = getItemProperties();
-    const auto it = properties.constFind(id);
-    if (it == properties.constEnd() || !it->node || !it->node->acceptsReferenceType(type))
+    _ItemProperties item;
+    if (!findItemProperties(id, item) || !item.node || !item.node->acceptsReferenceType(type))
         return nullptr;
-    CfgNode *node = it->node;
-    auto *reference = new TriggerReference(getSubscriptionInfo(it->subscriptionId), type);
+    CfgNode *node = item.node;
+    auto *reference = new TriggerReference(getSubscriptionInfo(item.subscriptionId), type);
     if (!StatusCode_IsGood(node->addReference(reference))) {
         delete reference;
         return nullptr;

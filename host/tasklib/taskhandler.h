@@ -4,6 +4,7 @@
 #include <interfaces/nodetypes.h>
 
 #include <QList>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -75,6 +76,9 @@ public:
     // space and every subscription; the bare item id maps to the default
     // subscription.
     QMap<QString, _ItemProperties> getItemProperties() const;
+    // One key of getItemProperties, without building the whole map each time:
+    // keys resolved before are checked against the tree on use.
+    bool findItemProperties(const QString &key, _ItemProperties &properties) const;
     CfgNode *findNode(const QString &itemId) const;
 
     // The timer or variable trigger of that id; else, for type 28 and an item
@@ -135,6 +139,12 @@ private:
     QList<ConditionInfo *> m_conditions;
     QList<Trigger *> m_triggers;
     QList<ItemRecord> m_items;
+    struct ItemKey {
+        QPointer<CfgNode> node;
+        QString itemId;
+        QString subscriptionId;
+    };
+    mutable QHash<QString, ItemKey> m_itemKeys;
     QString m_defaultSubscriptionId;
     QString m_defaultConditionId;
     QString m_localeId;
