@@ -178,6 +178,48 @@ int boundedMove(lua_State *state)
     return callOriginal(state);
 }
 
+// Finalizers run with hooks off, and the interpreter looks a finalizer up
+// only when it runs it: a text that reached an object marked for finalization
+// (the standard files, the table of loaded C libraries) could give its
+// metatable a __gc that loops and stop the application when the object is
+// collected or the state is closed. Those objects lose their metatables and
+// every reference that Lua code could reach.
+void dropFinalizableObjects(lua_State *state)
+{
+    if (lua_getglobal(state, "io") == LUA_TTABLE) {
+        for (const char *name : {"stdin", "stdout", "stderr"}) {
+            lua_pushnil(state);
+            lua_setfield(state, -2, name);
+        }
+    }
+    lua_pop(state, 1);
+
+    lua_newtable(state);
+    const int doomed = lua_gettop(state);
+    int count = 0;
+    lua_pushnil(state);
+    while (lua_next(state, LUA_REGISTRYINDEX)) {
+        if (lua_getmetatable(state, -1)) {
+            lua_pushliteral(state, "__gc");
+            const bool finalizable = lua_rawget(state, -2) != LUA_TNIL;
+            lua_pop(state, 2);
+            if (finalizable) {
+                lua_pushvalue(state, -2);
+                lua_rawseti(state, doomed, ++count);
+                lua_pushnil(state);
+                lua_setmetatable(state, -2);
+            }
+        }
+        lua_pop(state, 1);
+    }
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(state, doomed, i);
+        lua_pushnil(state);
+        lua_rawset(state, LUA_REGISTRYINDEX);
+    }
+    lua_pop(state, 1);
+}
+
 void wrap(lua_State *state, int table, const char *field, lua_CFunction wrapper)
 {
     table = lua_absindex(state, table);
@@ -253,6 +295,8 @@ void install(lua_State *state)
     lua_pop(state, 1);
 
     lua_pop(state, 1);
+
+    dropFinalizableObjects(state);
 }
 
 } // namespace LuaSandbox

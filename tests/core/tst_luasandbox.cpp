@@ -19,6 +19,7 @@ private slots:
     void stillWorking();
     void nativeLoopsReturnAtOnce_data();
     void nativeLoopsReturnAtOnce();
+    void noReachableFinalizers();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -42,12 +43,12 @@ void TestLuaSandbox::refused_data()
         {"io.popen('ls')", "io.popen is not available in expressions"},
         {"io.input()", "io.input is not available in expressions"},
         {"io.tmpfile()", "io.tmpfile is not available in expressions"},
-        {"io.stdin:read()", "file:read is not available in expressions"},
-        {"io.stdout:write('x')", "file:write is not available in expressions"},
-        {"io.stderr:close()", "file:close is not available in expressions"},
-        {"getmetatable(io.stdout).__index.seek(io.stdout)", "file:seek is not available in expressions"},
-        {"debug.getregistry()._IO_output:write('x')", "file:write is not available in expressions"},
-        {"debug.getregistry()._IO_input:lines()", "file:lines is not available in expressions"},
+        {"debug.getregistry()['FILE*'].read()", "file:read is not available in expressions"},
+        {"debug.getregistry()['FILE*'].__index.write()", "file:write is not available in expressions"},
+        {"debug.getregistry()['FILE*'].close()", "file:close is not available in expressions"},
+        {"debug.getregistry()['FILE*'].lines()", "file:lines is not available in expressions"},
+        {"debug.getregistry()['FILE*'].seek()", "file:seek is not available in expressions"},
+        {"io.stdout:write('x')", "attempt to index a nil value (field 'stdout')"},
         {"debug.getregistry()._LOADED.io.read()", "io.read is not available in expressions"},
         {"package.loaded.io.open('x')", "io.open is not available in expressions"},
         {"require('io').open('x')", "io.open is not available in expressions"},
@@ -153,8 +154,8 @@ void TestLuaSandbox::stillWorking_data()
              "#package.searchers == 1",
              "getmetatable(setmetatable({}, {__index = {a = 1}})).__index.a == 1",
              "debug.setmetatable(10, nil) == 10",
-             "tostring(io.stdout):find('file') == 1",
-             "io.type ~= nil and type(io.stdout) == 'userdata'",
+             "io.stdin == nil and io.stdout == nil and io.stderr == nil",
+             "debug.getregistry()._IO_input == nil and debug.getregistry()._IO_output == nil",
              "pcall(error, 'x') == false",
              "collectgarbage('count') > 0",
          }) {
@@ -188,6 +189,28 @@ void TestLuaSandbox::nativeLoopsReturnAtOnce()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(checker.evaluate(text), valid);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestLuaSandbox::noReachableFinalizers()
+{
+    // Finalizers run without hooks: one that loops would hang the collection
+    // or the checker's destruction for good.
+    const QString text = "local loop = function() while true do end end "
+                         "local function poison(v) local mt = debug.getmetatable(v) "
+                         "  if type(mt) == 'table' then mt.__gc = loop end end "
+                         "for k, v in pairs(debug.getregistry()) do poison(k) poison(v) end "
+                         "for k, v in pairs(io) do poison(v) end "
+                         "for k, v in pairs(package.loaded) do poison(v) end "
+                         "debug.getregistry()._LOADED = nil "
+                         "collectgarbage() collectgarbage() return 1";
+    QElapsedTimer timer;
+    timer.start();
+    {
+        CalculationEngineLuaEngineExpression checker;
+        checker.evaluate(text);
+        checker.evaluate("collectgarbage() return 1");
+    }
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
