@@ -145,6 +145,8 @@ class TestProcessingRobustness : public QObject
 private:
     std::unique_ptr<ProcessingFixture> m_fixture;
     QList<CfgNode *> m_items;
+    int m_files = 0;
+    int m_filesWithActions = 0;
 
     void collect(CfgNode *node)
     {
@@ -187,6 +189,9 @@ private:
             QVERIFY2(error.isCritical(), qPrintable(what));
         }
 
+        ++m_files;
+        if (!settings.getActions().isEmpty())
+            ++m_filesWithActions;
         // Whatever was read can be written, or refuses cleanly.
         for (const ActionPointer &action : settings.getActions()) {
             QString line;
@@ -208,6 +213,17 @@ private slots:
         m_fixture.reset(new ProcessingFixture);
         collect(m_fixture->root);
         qInfo("seed %u (set ZAV_FUZZ_SEED to repeat another)", seed());
+    }
+
+    void init()
+    {
+        m_files = 0;
+        m_filesWithActions = 0;
+    }
+
+    void cleanup()
+    {
+        qInfo("%d files, %d of them gave actions", m_files, m_filesWithActions);
     }
 
     void cleanupTestCase()

@@ -1,0 +1,248 @@
+// Loading and writing the preprocessing section of subscription files with
+// 1 000, 10 000 and 100 000 actions, against a bare read of the same file.
+//   bench_tasksettings [largest action count]
+
+#include "core/calculationengineaction.h"
+#include "core/calculationenginetasksettings.h"
+
+#include <configlib/addressspaceloader.h>
+#include <configlib/cfgroot.h>
+#include <configlib/error.h>
+#include <interfaces/zav_cfg_coreinterface.h>
+#include <tasklib/taskhandler.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const int SourceCount = 200;
+const int DestinationCount = 200;
+const int TimerCount = 10;
+
+class BenchCore : public ZAV_CFG_CoreInterface
+{
+public:
+    void notifyConfigurationChanged() override {}
+    tagEnumStatusCode getConfigurationFolderName(QString &) override { return EnumStatusCode_Bad; }
+    tagEnumStatusCode getNodeContainer(ZAV_CFG_NodeContainer *&) override { return EnumStatusCode_Bad; }
+    tagEnumStatusCode registerTaskSettings(TaskSettings *) override { return EnumStatusCode_Good; }
+    tagEnumStatusCode getTaskHandler(TaskHandler *&handler) override
+    {
+        handler = m_handler;
+        return handler ? EnumStatusCode_Good : EnumStatusCode_Bad;
+    }
+    void setStatusText(const QString &) override {}
+    void notifyActionChanged() override {}
+
+    TaskHandler *m_handler = nullptr;
+};
+
+QString source(int index)
+{
+    return QStringLiteral("Plant.Sources.S%1").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+QString destination(int index)
+{
+    return QStringLiteral("Plant.Results.D%1").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+QByteArray addressSpace()
+{
+    QStringList sources;
+    for (int i = 0; i < SourceCount; ++i)
+        sources << QStringLiteral(R"({ "name": "S%1", "kind": "tag", "type": "R8", "access": 3 })").arg(i, 3, 10, QLatin1Char('0'));
+    QStringList destinations;
+    for (int i = 0; i < DestinationCount; ++i)
+        destinations << QStringLiteral(R"({ "name": "D%1", "kind": "tag", "type": "%2", "access": 3 })")
+                            .arg(i, 3, 10, QLatin1Char('0'))
+                            .arg(i % 3 == 0 ? QStringLiteral("String") : QStringLiteral("R8"));
+    return QStringLiteral(R"({ "dataSources": [ { "name": "Plant", "children": [
+        { "name": "Sources", "kind": "node", "access": 255, "children": [ %1 ] },
+        { "name": "Results", "kind": "node", "access": 255, "children": [ %2 ] } ] } ] })")
+        .arg(sources.join(QStringLiteral(", ")), destinations.join(QStringLiteral(", ")))
+        .toUtf8();
+}
+
+QString subscriptionFile(int actions)
+{
+    static const char *const operations[] = {"MathematicalFunctions", "LogicalFunctions", "DatatypeConversions",
+                                             "LuaEngine", "BinaryFunctions", "StringFunctions", "LimitFunctions",
+                                             "ComplexOrCombinedFunctions"};
+    QString text;
+    text.reserve(actions * 200 + 4096);
+    text += QStringLiteral("DEFAULTS\tDefault\tAlways\t1033\nSUBSCRIPTION\tDefault\t1000\nSUBSCRIPTION\tFast\t250\n"
+                           "CONDITION\tAlways\tAlways\n");
+    for (int t = 0; t < TimerCount; ++t)
+        text += QStringLiteral("TIMER\tTimer_%1\tinterval\t%2\n").arg(t).arg(100 * (t + 1));
+    text += QStringLiteral("#\tPreprocessing Engine Add-on - configuration\n#\nPROCESSING_TIMEOUT\t1000\n#\n");
+    for (int i = 0; i < actions; ++i) {
+        const QString subscription = i % 4 == 0 ? QStringLiteral("Fast") : QStringLiteral("Default");
+        const bool itemTrigger = i % 2 == 0;
+        const QString trigger = itemTrigger ? source((i * 7) % SourceCount) + QLatin1Char('_') + subscription
+                                            : QStringLiteral("Timer_%1").arg(i % TimerCount);
+        const int target = (i * 13) % DestinationCount;
+        const QString expression = QStringLiteral("(@%1@ + @%2@) * %3")
+                                       .arg(source(i % SourceCount), source((i + 1) % SourceCount))
+                                       .arg(i % 97);
+        QStringList fields{QStringLiteral("PROCESSING"),
+                           QStringLiteral("Action_%1").arg(i, 6, 10, QLatin1Char('0')),
+                           i % 10 == 9 ? QStringLiteral("Inactive") : QStringLiteral("Active"),
+                           QStringLiteral("Always"),
+                           QLatin1String(operations[i % 8]),
+                           expression,
+                           i % 3 ? QStringLiteral("MediumResolution") : QStringLiteral("HighResolution"),
+                           destination(target) + QLatin1Char('_') + subscription,
+                           target % 3 == 0 ? QStringLiteral("String") : QStringLiteral("R8"),
+                           i % 5 ? QStringLiteral("DestinationSupportBad_On") : QStringLiteral("DestinationSupportBad_Off"),
+                           i % 2 ? QStringLiteral("1033") : QStringLiteral("1031"),
+                           i % 7 ? QStringLiteral("utc") : QStringLiteral("local"),
+                           i % 11 ? QString() : QStringLiteral("YYYY-mm-dd HH:MM:SS"),
+                           trigger,
+                           QString()};
+        if (i % 10 == 9)
+            text += QStringLiteral("#!");
+        text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+qint64 bareRead(const QString &path, qint64 &fields)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    fields = 0;
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(QLatin1Char('\t'));
+        fields += parts.size();
+    }
+    return timer.nsecsElapsed();
+}
+
+struct Figures {
+    int actions = 0;
+    qint64 bare = 0;
+    qint64 load = 0;
+    qint64 write = 0;
+    qint64 clear = 0;
+};
+
+double ms(qint64 nanoseconds)
+{
+    return nanoseconds / 1e6;
+}
+
+bool run(int actions, Figures &figures)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Subscriptions.txt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(subscriptionFile(actions).toUtf8());
+    }
+
+    CfgRoot *root = nullptr;
+    Error error;
+    if (!StatusCode_IsGood(AddressSpaceLoader::loadData(addressSpace(), QStringLiteral("bench.json"), root, error))) {
+        std::fprintf(stderr, "address space: %s\n", qPrintable(error.getText()));
+        return false;
+    }
+    std::unique_ptr<CfgRoot> rootOwner(root);
+    TaskHandler handler(root);
+    BenchCore core;
+    core.m_handler = &handler;
+    auto settings = std::make_unique<CalculationEngineTaskSettings>();
+
+    figures.actions = actions;
+    qint64 fields = 0;
+    // Best of a few runs for the bare read: it is short and the cache warms up.
+    figures.bare = bareRead(path, fields);
+    for (int i = 0; i < 2; ++i)
+        figures.bare = std::min(figures.bare, bareRead(path, fields));
+
+    QElapsedTimer timer;
+    timer.start();
+    tagEnumStatusCode status = handler.parseSubscription(path, error, false);
+    if (StatusCode_IsGood(status))
+        status = settings->loadActionFile(&core, path, error, false);
+    figures.load = timer.nsecsElapsed();
+    if (!StatusCode_IsGood(status) || settings->getActions().size() != actions) {
+        std::fprintf(stderr, "load failed: %s\n", qPrintable(error.getText()));
+        return false;
+    }
+
+    timer.restart();
+    QString section;
+    settings->getFileHeader(section);
+    for (Action *action : settings->getSerializableActions()) {
+        QString line;
+        if (!StatusCode_IsGood(action->serialize(line))) {
+            std::fprintf(stderr, "serialize failed\n");
+            return false;
+        }
+        section += line;
+    }
+    figures.write = timer.nsecsElapsed();
+
+    timer.restart();
+    settings.reset();
+    figures.clear = timer.nsecsElapsed();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int largest = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+
+    QList<Figures> results;
+    for (int actions = 1000; actions <= largest; actions *= 10) {
+        Figures figures;
+        if (!run(actions, figures))
+            return 1;
+        results.append(figures);
+        std::printf("%7d actions: bare read %9.1f ms, load %9.1f ms (%5.1fx bare), write section %8.1f ms, "
+                    "release %8.1f ms\n",
+                    actions, ms(figures.bare), ms(figures.load), double(figures.load) / figures.bare,
+                    ms(figures.write), ms(figures.clear));
+        std::fflush(stdout);
+    }
+    for (int i = 1; i < results.size(); ++i) {
+        const Figures &a = results.at(i - 1);
+        const Figures &b = results.at(i);
+        std::printf("%7d -> %7d actions: load %5.1fx, write %5.1fx, bare read %5.1fx the time\n", a.actions,
+                    b.actions, double(b.load) / a.load, double(b.write) / a.write, double(b.bare) / a.bare);
+    }
+    if (!results.isEmpty()) {
+        const Figures &last = results.last();
+        std::printf("targets: load within 20x the bare read (%s at %d actions); 10x the actions at most 12x the "
+                    "load time (%s)\n",
+                    double(last.load) / last.bare <= 20.0 ? "met" : "missed", last.actions,
+                    [&] {
+                        for (int i = 1; i < results.size(); ++i) {
+                            if (double(results.at(i).load) / results.at(i - 1).load > 12.0)
+                                return "missed";
+                        }
+                        return "met";
+                    }());
+    }
+    return 0;
+}
