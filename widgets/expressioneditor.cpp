@@ -520,16 +520,21 @@ bool ExpressionEditor::textChangedValidation()
     const bool valid = validateExpression(error);
     if (!m_pStatusLabel)
         return true;
+    QString text;
+    const QString* style = &GreenStyle;
     if (valid && error.contains(QLatin1String("Evaluation timeout"))) {
-        m_pStatusLabel->setText(error);
-        m_pStatusLabel->setStyleSheet(GreenStyle);
+        text = error;
     } else if (!valid) {
-        m_pStatusLabel->setText(error);
-        m_pStatusLabel->setStyleSheet(RedStyle);
+        text = error;
+        style = &RedStyle;
     } else {
-        m_pStatusLabel->setText(tr("Expression syntax correct", "ZAV_STRING_ID_06111"));
-        m_pStatusLabel->setStyleSheet(GreenStyle);
+        text = tr("Expression syntax correct", "ZAV_STRING_ID_06111");
     }
+    // Setting a style sheet polishes the label again, so only a change is set.
+    if (m_pStatusLabel->text() != text)
+        m_pStatusLabel->setText(text);
+    if (m_pStatusLabel->styleSheet() != *style)
+        m_pStatusLabel->setStyleSheet(*style);
     m_pStatusLabel->setVisible(true);
     return true;
 }

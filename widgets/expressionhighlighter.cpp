@@ -64,10 +64,14 @@ ExpressionHighlighter::~ExpressionHighlighter() = default;
 void ExpressionHighlighter::highlightBlock(const QString& text)
 {
     for (const HighlightingRule& rule : qAsConst(highlightingRules)) {
-        QRegularExpressionMatchIterator it = rule.pattern.globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
+        // The matches of a global match, without the iterator's extra look-ahead.
+        int offset = 0;
+        while (offset <= text.size()) {
+            const QRegularExpressionMatch match = rule.pattern.match(text, offset);
+            if (!match.hasMatch())
+                break;
             setFormat(match.capturedStart(0), match.capturedLength(0), rule.format);
+            offset = match.capturedLength(0) > 0 ? match.capturedEnd(0) : match.capturedEnd(0) + 1;
         }
     }
     setCurrentBlockState(0);

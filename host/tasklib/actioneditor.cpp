@@ -58,6 +58,8 @@ ActionEditor::ActionEditor(QWidget* parent)
 {
     // Connected before the text edit's own relay, so textChanged() sees a repaired document.
     QTextDocument* doc = new QTextDocument(this);
+    // Any change, of text or of format, makes the spans stale.
+    connect(doc, &QTextDocument::contentsChange, this, [this]() { m_spansValid = false; });
     connect(doc, &QTextDocument::contentsChanged, this, [this]() {
         syncPlaceholders();
         if (!m_loading)
@@ -133,9 +135,12 @@ QTextCharFormat ActionEditor::getTextCharFormat() const
     return m_textFormat;
 }
 
-QVector<ActionEditor::Span> ActionEditor::scan() const
+const QVector<ActionEditor::Span>& ActionEditor::scan() const
 {
-    QVector<Span> spans;
+    if (m_spansValid)
+        return m_spans;
+    QVector<Span>& spans = m_spans;
+    spans.clear();
     const auto append = [&spans](int id, bool placeholder, int start, const QString& text) {
         if (!spans.isEmpty()) {
             Span& last = spans.last();
@@ -165,6 +170,7 @@ QVector<ActionEditor::Span> ActionEditor::scan() const
         if (block.next().isValid())
             append(0, false, block.position() + block.length() - 1, QString(QChar::ParagraphSeparator));
     }
+    m_spansValid = true;
     return spans;
 }
 
@@ -265,7 +271,7 @@ void ActionEditor::syncPlaceholders()
         return;
     m_syncing = true;
 
-    const QVector<Span> spans = scan();
+    const QVector<Span> spans = scan(); // a copy: the repair below changes the document
     QSet<int> seen;
     QVector<QPair<int, int>> broken;
     for (const Span& span : spans) {

@@ -114,7 +114,8 @@ private:
         QString text; // a placeholder's text as inserted
     };
 
-    QVector<Span> scan() const;
+    // The document's blocks as spans; kept until the next change of the document.
+    const QVector<Span>& scan() const;
     bool placeholderSpanAt(int position, bool withBounds, int* start, int* end) const;
     void syncPlaceholders();
     void releaseBlocks();
@@ -129,6 +130,8 @@ private:
     QPointer<Action> m_pAction;
     QHash<int, Entry> m_entries;
     QVector<QPair<int, int>> m_lastRanges;
+    mutable QVector<Span> m_spans;
+    mutable bool m_spansValid = false;
     // Text runs typed fresh, keyed by (id of the placeholder before them, ordinal).
     QHash<QPair<int, int>, QPointer<ActionTextBlock>> m_freshRuns;
     QList<QPointer<ActionTextBlock>> m_created; // text blocks of this editor's own making
