@@ -12,6 +12,7 @@
 #include <configlib/cfgroot.h>
 #include <configlib/error.h>
 #include <configlib/subscriptioninfo.h>
+#include <tasklib/placeholderreference.h>
 #include <tasklib/taskhandler.h>
 #include <tasklib/trigger.h>
 #include <tasklib/triggerreference.h>
@@ -45,6 +46,17 @@ QString timestampMessage(const QString &format)
 }
 
 } // namespace
+
+// A trigger that calls itself an item trigger without being an item reference.
+class ItemTypedTimer : public Trigger
+{
+public:
+    ItemTypedTimer()
+        : Trigger(QStringLiteral("Odd"))
+    {
+    }
+    int getType() const override { return TriggerType_Item; }
+};
 
 class TestCalculationEngineTaskSettings : public QObject
 {
@@ -397,6 +409,46 @@ private slots:
             QCOMPARE(m_fixture->referenceCount(QStringLiteral("PLC1.Line1.Pressure"), 28), 1);
             QCOMPARE(action->getTriggerInterface()->getId(), trigger);
         }
+    }
+
+    void createActionFailures()
+    {
+        ConditionInfo *condition = m_fixture->handler->getConditionInfoById(QString());
+        const QString expression = QStringLiteral("@PLC1.Line1.Temperature@ + 1");
+        ItemTypedTimer odd;
+        Error error;
+        QCOMPARE(m_settings->createAction(m_fixture->handler, QStringLiteral("X"), true, condition, 0, expression, 0,
+                                          QStringLiteral("Server1.Result_Default"), true, 1033, 0, QString(), QString(),
+                                          &odd, error),
+                 EnumStatusCode_Bad);
+        QCOMPARE(error.getText(), QStringLiteral("Internal error."));
+        QVERIFY(error.isCritical());
+        QVERIFY(m_settings->getActions().isEmpty());
+        QVERIFY(odd.getActions().isEmpty());
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("Server1.Result"), 30), 0);
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("PLC1.Line1.Temperature"), 29), 0);
+
+        Error noHandler;
+        QCOMPARE(m_settings->createAction(nullptr, QStringLiteral("X"), true, condition, 0, expression, 0, QString(),
+                                          true, 1033, 0, QString(), QString(), &odd, noHandler),
+                 EnumStatusCode_Bad);
+        QCOMPARE(noHandler.getText(), QStringLiteral("Internal error."));
+
+        // Built directly, an action is stored like a read one.
+        Trigger *timer = m_fixture->handler->getTrigger(QStringLiteral("Timer_1s"));
+        Error none;
+        QCOMPARE(m_settings->createAction(m_fixture->handler, QStringLiteral("X"), false, condition, 3, expression, 1,
+                                          QString(), false, 1031, 1, QStringLiteral("HH:MM"), QStringLiteral("opt"),
+                                          timer, none),
+                 EnumStatusCode_Good);
+        const ActionPointer action = m_settings->getAction(QStringLiteral("X"));
+        QVERIFY(action);
+        QVERIFY(timer->getActions().contains(action.data()));
+        QCOMPARE(action->getSubscriptionInfo(), m_fixture->handler->getDefaultSubscriptionInfo());
+        // An inactive action's placeholders are off.
+        auto *placeholder = qobject_cast<CfgActionReference *>(
+            m_fixture->root->findNode(QStringLiteral("PLC1.Line1.Temperature"))->getReferences(NodeReferenceType_ExpressionPlaceholder).first());
+        QVERIFY(!static_cast<PlaceholderReference *>(placeholder)->getStatus());
     }
 
     void removeAction_data()
