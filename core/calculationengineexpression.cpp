@@ -209,9 +209,18 @@ bool CalculationEngineExpression::addReturnStatement(QString &text)
 
 void CalculationEngineExpression::timeoutHook(lua_State *state, lua_Debug *debug)
 {
+    if (debug->event == LUA_HOOKCOUNT) {
+        raiseWhenOverTime(state, 1);
+        return;
+    }
+    // Call events only matter for native loops that call back: every 64th
+    // call is often enough and keeps ordinary calls cheap.
+    static unsigned calls = 0;
+    if ((++calls & 63u) != 0)
+        return;
     // luaL_error from a count hook names the caller of the code that ran; a
     // call event belongs to the calling code, one level further up.
-    raiseWhenOverTime(state, debug->event == LUA_HOOKCOUNT ? 1 : 2);
+    raiseWhenOverTime(state, 2);
 }
 
 void CalculationEngineExpression::checkTimeLimit(lua_State *state)
