@@ -500,6 +500,20 @@ private slots:
         QVERIFY(text.isEmpty());
     }
 
+    void actionsOutliveTheConfiguration()
+    {
+        const ActionPointer item = load(lineWith(13, QStringLiteral("PLC1.Line1.Pressure_Fast")));
+        QVERIFY(item->getDestinationReference());
+        // Tree and task handler go first: the action forgets what they owned.
+        m_fixture.reset();
+        QVERIFY(!item->getDestinationReference());
+        QVERIFY(!item->getTriggerInterface());
+        QString line;
+        QCOMPARE(item->serialize(line), EnumStatusCode_Bad);
+        item->deleteTextBlocks();
+        m_settings.reset();
+    }
+
     void subscriptionReachesReferences()
     {
         const ActionPointer action = load(validLine());
