@@ -75,11 +75,14 @@ tagEnumStatusCode CalculationEngineAction::serialize(QString &line)
     if (!StatusCode_IsGood(status))
         return status;
 
+    // Without destination item both fields stay empty, which reads back as "no
+    // destination": dropping the line would lose the action at the next save.
     QString destinationItemId;
     QString destinationDataType;
-    status = getDestinationFields(destinationItemId, destinationDataType);
-    if (!StatusCode_IsGood(status))
-        return status;
+    if (!StatusCode_IsGood(getDestinationFields(destinationItemId, destinationDataType))) {
+        destinationItemId.clear();
+        destinationDataType.clear();
+    }
 
     // An empty id would not read back either.
     if (m_actionId.isEmpty())

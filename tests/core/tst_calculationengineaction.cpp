@@ -227,14 +227,25 @@ private slots:
         action->setTextBlocks(blocks);
         delete orphan;
 
-        // Without destination no line, with the status the host skips.
+    }
+
+    void withoutDestination()
+    {
+        // Written with empty destination fields, so the action survives a save.
         QStringList fields = ProcessingFixture::validFields();
-        fields[1] = QStringLiteral("NoDestination");
         fields[7].clear();
+        fields[8].clear();
         const ActionPointer bare = load(ProcessingFixture::join(fields));
-        line = QStringLiteral("old");
-        QCOMPARE(bare->serialize(line), EnumStatusCode_BadInvalidArgument);
-        QVERIFY(line.isEmpty());
+        QVERIFY(bare);
+        QString line;
+        QCOMPARE(bare->serialize(line), EnumStatusCode_Good);
+        QCOMPARE(line, ProcessingFixture::join(fields) + QLatin1Char('\n'));
+
+        // Also when the destination item went away.
+        const ActionPointer action = load(validLine());
+        delete action->getDestinationReference();
+        QCOMPARE(action->serialize(line), EnumStatusCode_Good);
+        QCOMPARE(line, ProcessingFixture::join(fields) + QLatin1Char('\n'));
     }
 
     void valuesThatBreakTheLine_data()

@@ -29,6 +29,7 @@ const char *const canonicalSection[] = {
     "#!PROCESSING\tLogical\tInactive\tRunning\tLogicalFunctions\t@PLC1.Line1.Running@ and not (1 == 2)\tHighResolution\tPLC1.Line1.Command_Fast\tBool\tDestinationSupportBad_Off\t1031\tlocal\t\tPLC1.Line1.Pressure_Fast\tnote with %1 and \xc3\xa4",
     "PROCESSING\tLua\tActive\tAlways\tLuaEngine\treturn @Server1.Text@ .. \"\\t@@x\\\\\"\\n\tMediumResolution\tPLC1.Line1.Free_Default\tAny\tDestinationSupportBad_On\t1033\tutc\t\tTimer_1s\t",
     "PROCESSING\tMath \xe2\x82\xac\tActive\tAlways\tMathematicalFunctions\t(@PLC1.Line1.Temperature@ + @PLC1.Line1.Pressure@) / 2\tMediumResolution\tServer1.Result_Default\tR8\tDestinationSupportBad_On\t1033\tutc\tHH:MM:SS.FFF\tTimer_1s\t",
+    "PROCESSING\tNowhere\tActive\tAlways\tLuaEngine\treturn 1\tMediumResolution\t\t\tDestinationSupportBad_On\t1033\tutc\t\tTimer_1s\t",
     "PROCESSING\tString\tActive\tAlways\tStringFunctions\t\"a\" .. \"b\"\tHighResolution\tServer1.Stamp_Default\tDateTime\tDestinationSupportBad_On\t1031\tutc\t\tShift\t",
 };
 
