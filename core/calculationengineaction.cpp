@@ -84,8 +84,8 @@ tagEnumStatusCode CalculationEngineAction::serialize(QString &line)
         destinationDataType.clear();
     }
 
-    // An empty id would not read back either.
-    if (m_actionId.isEmpty())
+    // An empty id, or one that another action of the settings carries, would not read back.
+    if (m_actionId.isEmpty() || (m_taskSettings && m_taskSettings->m_actions.count(m_actionId) > 1))
         return EnumStatusCode_Bad;
 
     const QStringList fields{

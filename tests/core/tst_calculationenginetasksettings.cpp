@@ -588,9 +588,15 @@ private slots:
         QList<ActionPointer> actions = m_settings->getActions();
         QCOMPARE(actions.size(), 2);
         QVERIFY(actions.at(0) != actions.at(1));
+        // Two lines of one id would not read back: neither is written.
+        QString line;
+        QCOMPARE(first->serialize(line), EnumStatusCode_Bad);
+        QVERIFY(line.isEmpty());
         first->setActionId(QStringLiteral("Third"));
         QCOMPARE(m_settings->getAction(QStringLiteral("Third")).data(), first);
         QCOMPARE(m_settings->getAction(QStringLiteral("First")).data(), second);
+        QCOMPARE(second->serialize(line), EnumStatusCode_Good);
+        QVERIFY(line.startsWith(QLatin1String("PROCESSING\tFirst\t")));
 
         // A removed action no longer follows renames into the map.
         QCOMPARE(m_settings->removeAction(first), EnumStatusCode_Good);
