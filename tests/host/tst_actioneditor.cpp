@@ -9,6 +9,7 @@
 #include <configlib/cfgitem.h>
 #include <configlib/cfgroot.h>
 #include <tasklib/actioneditor.h>
+#include <tasklib/actioneditorhandler.h>
 #include <tasklib/actiontextblock.h>
 #include <tasklib/placeholderreference.h>
 
@@ -284,6 +285,44 @@ private slots:
         const QMap<int, ActionTextBlock*> blocks = setup.editor.getTextBlocks();
         QCOMPARE(blocks.size(), 4);
         QCOMPARE(blocks.value(3), second);
+    }
+
+    // A deleted placeholder's reference leaves its node at once, and can be put back.
+    void handlerKeepsDeletedReferences()
+    {
+        Setup setup;
+        QObject wizard;
+        CfgItem* item = setup.root->findItem(Temperature);
+        PlaceholderReference* reference = setup.placeholder->getPlaceHolderReference();
+        CfgNode* seenByFirstListener = nullptr;
+        // The composer page listens first and still finds the node.
+        connect(&setup.editor, &ActionEditor::placeHoldersDeletedSignal, &wizard,
+                [&](const QList<ActionTextBlock*>& blocks) {
+                    seenByFirstListener = blocks.first()->getPlaceHolderReference()->getOwnerNode();
+                });
+        auto* handler = new ActionEditorHandler(&setup.editor, &wizard, nullptr, nullptr, &setup.owner);
+        QCOMPARE(ActionEditorHandler::ForWizard(&wizard), handler);
+
+        setup.setCursor(26);
+        QTest::keyClick(&setup.editor, Qt::Key_Backspace);
+        QCOMPARE(seenByFirstListener, item);
+        QVERIFY(!item->hasReferences(NodeReferenceType_ExpressionPlaceholder));
+        QCOMPARE(handler->getDeletedPlaceholders(), QList<PlaceholderReference*>{reference});
+        QCOMPARE(reference->getOwnerNodeCopy(), item);
+
+        handler->restoreDeletedPlaceholders();
+        QCOMPARE(reference->getOwnerNode(), item);
+        QVERIFY(handler->getDeletedPlaceholders().isEmpty());
+
+        // Deleted again, then let go for good.
+        setup.editor.setTextBlocks(setup.editor.getTextBlocks(), nullptr);
+        setup.editor.handlePlaceHolderInsertedSlot(setup.placeholder, setup.editor.textCursor());
+        setup.setCursor(setup.editor.toPlainText().size());
+        QTest::keyClick(&setup.editor, Qt::Key_Backspace);
+        QCOMPARE(handler->getDeletedPlaceholders().size(), 1);
+        handler->clearDeletedPlaceholders();
+        QVERIFY(!setup.placeholder->getPlaceHolderReference());
+        QVERIFY(!item->hasReferences(NodeReferenceType_ExpressionPlaceholder));
     }
 
     void readOnlyEditorStillCopies()
