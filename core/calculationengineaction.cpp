@@ -83,6 +83,10 @@ tagEnumStatusCode CalculationEngineAction::serialize(QString &line)
         destinationItemId.clear();
         destinationDataType.clear();
     }
+    // The reader refuses an array type in the data-type field.
+    tagNodeDataType dataType;
+    if (CfgNode::DataTypeFromString(destinationDataType, dataType) && dataType.isArray)
+        return EnumStatusCode_Bad;
 
     // An empty id, or one that another action of the settings carries, would not read back.
     if (m_actionId.isEmpty() || (m_taskSettings && m_taskSettings->m_actions.count(m_actionId) > 1))

@@ -248,6 +248,17 @@ private slots:
         QCOMPARE(line, ProcessingFixture::join(fields) + QLatin1Char('\n'));
     }
 
+    void arrayDestinationIsNotWritten()
+    {
+        // The file may name an array item; its line would not read back.
+        const ActionPointer action = load(lineWith(7, QStringLiteral("PLC1.Line1.Counts_Default")));
+        QVERIFY(action);
+        QCOMPARE(action->getDestinationDataType(), QStringLiteral("UI4[]"));
+        QString line = QStringLiteral("old");
+        QCOMPARE(action->serialize(line), EnumStatusCode_Bad);
+        QVERIFY(line.isEmpty());
+    }
+
     void valuesThatBreakTheLine_data()
     {
         QTest::addColumn<QString>("id");

@@ -76,10 +76,37 @@ QString randomLine(QRandomGenerator &random)
     return line;
 }
 
+// Valid lines of several kinds: timer, item and variable triggers, escapes, no destination.
+QStringList validLine(QRandomGenerator &random)
+{
+    QStringList fields = ProcessingFixture::validFields();
+    switch (random.bounded(4)) {
+    case 1:
+        fields[13] = QStringLiteral("PLC1.Line1.Pressure_Fast");
+        fields[7] = QStringLiteral("PLC1.Line1.Command_Fast");
+        fields[8] = QStringLiteral("Bool");
+        break;
+    case 2:
+        fields[4] = QStringLiteral("LuaEngine");
+        fields[5] = QStringLiteral("return @Server1.Text@ .. \"\\t@@\\\\\"");
+        fields[13] = QStringLiteral("HighTemp");
+        fields[12] = QStringLiteral("YYYY-mm-dd HH:MM:SS");
+        break;
+    case 3:
+        fields[7].clear();
+        fields[8].clear();
+        fields[14] = QStringLiteral("note %1");
+        break;
+    default:
+        break;
+    }
+    return fields;
+}
+
 // A valid line with a few small faults.
 QString mutatedLine(QRandomGenerator &random)
 {
-    QStringList fields = ProcessingFixture::validFields();
+    QStringList fields = validLine(random);
     const int edits = 1 + random.bounded(4);
     for (int e = 0; e < edits; ++e) {
         const int index = random.bounded(fields.size());
@@ -193,18 +220,37 @@ private:
         if (!settings.getActions().isEmpty())
             ++m_filesWithActions;
         // Whatever was read can be written, or refuses cleanly.
+        QString section;
         for (const ActionPointer &action : settings.getActions()) {
             QString line;
             const tagEnumStatusCode written = action->serialize(line);
             if (StatusCode_IsGood(written)) {
                 QVERIFY2(line.endsWith(QLatin1Char('\n')) && line.count(QLatin1Char('\t')) == 14, qPrintable(what));
                 QVERIFY2(!line.chopped(1).contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')), qPrintable(what));
+                section += line;
             } else {
                 QVERIFY2(line.isEmpty(), qPrintable(what));
             }
         }
         settings.clearActions();
         QVERIFY2(readerReferences() == 0, qPrintable(QStringLiteral("references left after: ") + what));
+
+        // And what was written reads back to the same lines.
+        if (section.isEmpty())
+            return;
+        const QString again = m_fixture->writeFile(QStringLiteral("again.txt"), section);
+        Error reloadError;
+        QVERIFY2(StatusCode_IsGood(settings.loadActionFile(&m_fixture->core, again, reloadError, false)),
+                 qPrintable(section + QLatin1Char('\n') + reloadError.getText()));
+        QString rewritten;
+        for (const ActionPointer &action : settings.getActions()) {
+            QString line;
+            QVERIFY2(StatusCode_IsGood(action->serialize(line)), qPrintable(section));
+            rewritten += line;
+        }
+        QCOMPARE(rewritten, section);
+        settings.clearActions();
+        QVERIFY2(readerReferences() == 0, qPrintable(QStringLiteral("references left after reading back: ") + section));
     }
 
 private slots:
@@ -261,7 +307,7 @@ private slots:
             QByteArray content;
             const int lines = random.bounded(12);
             for (int l = 0; l < lines; ++l) {
-                QStringList fields = ProcessingFixture::validFields();
+                QStringList fields = validLine(random);
                 fields[1] = QStringLiteral("A%1").arg(random.bounded(6));
                 const QString line = random.bounded(3) ? ProcessingFixture::join(fields) : mutatedLine(random);
                 content += line.toUtf8() + (random.bounded(4) ? "\n" : "\r\n");
