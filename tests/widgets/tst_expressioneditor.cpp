@@ -1,3 +1,4 @@
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -341,6 +342,50 @@ private slots:
         QCOMPARE(setup.window.status->text(), QStringLiteral("untouched"));
         QString error;
         QVERIFY(!setup.window.editor->validateExpression(error));
+    }
+
+    void dragsTheEditorAccepts_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("withText");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("operation from a palette") << CalculationEngineOperations::getOperationMimeType() << true << false << true;
+        QTest::newRow("source item") << CalculationEngineOperations::getSourceItemMimeType() << false << false << true;
+        QTest::newRow("plain text") << QString() << true << false << true;
+        QTest::newRow("neither format nor text") << QStringLiteral("application/octet-stream") << false << false << false;
+        QTest::newRow("read-only expression") << CalculationEngineOperations::getOperationMimeType() << true << true << false;
+    }
+
+    void dragsTheEditorAccepts()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, withText);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, accepted);
+
+        Setup setup(new MathematicalOperations);
+        ExpressionEditor* editor = setup.window.editor;
+        editor->setReadOnlyMode(readOnly);
+        setup.load(QStringLiteral("1 + 2"), 0);
+        QMimeData data;
+        if (!format.isEmpty())
+            data.setData(format, "0 0");
+        if (withText)
+            data.setText(QStringLiteral("7"));
+        const QPoint at = editor->cursorRect(editor->textCursor()).center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->viewport(), &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        if (!accepted)
+            return;
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+
+        // The host editor inserts a dropped text where it falls.
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor->viewport(), &drop);
+        QCOMPARE(editor->getPlainText(), withText ? QStringLiteral("71 + 2") : QStringLiteral("1 + 2"));
     }
 
     // A click inside a placeholder never leaves the cursor in it.
