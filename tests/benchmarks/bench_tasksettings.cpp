@@ -146,17 +146,9 @@ double ms(qint64 nanoseconds)
     return nanoseconds / 1e6;
 }
 
-bool run(int actions, Figures &figures)
+// Loads, writes and releases once; the figures keep the best times seen.
+bool runOnce(const QString &path, int actions, Figures &figures)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Subscriptions.txt"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(subscriptionFile(actions).toUtf8());
-    }
-
     CfgRoot *root = nullptr;
     Error error;
     if (!StatusCode_IsGood(AddressSpaceLoader::loadData(addressSpace(), QStringLiteral("bench.json"), root, error))) {
@@ -169,19 +161,12 @@ bool run(int actions, Figures &figures)
     core.m_handler = &handler;
     auto settings = std::make_unique<CalculationEngineTaskSettings>();
 
-    figures.actions = actions;
-    qint64 fields = 0;
-    // Best of a few runs for the bare read: it is short and the cache warms up.
-    figures.bare = bareRead(path, fields);
-    for (int i = 0; i < 2; ++i)
-        figures.bare = std::min(figures.bare, bareRead(path, fields));
-
     QElapsedTimer timer;
     timer.start();
     tagEnumStatusCode status = handler.parseSubscription(path, error, false);
     if (StatusCode_IsGood(status))
         status = settings->loadActionFile(&core, path, error, false);
-    figures.load = timer.nsecsElapsed();
+    const qint64 load = timer.nsecsElapsed();
     if (!StatusCode_IsGood(status) || settings->getActions().size() != actions) {
         std::fprintf(stderr, "load failed: %s\n", qPrintable(error.getText()));
         return false;
@@ -198,11 +183,42 @@ bool run(int actions, Figures &figures)
         }
         section += line;
     }
-    figures.write = timer.nsecsElapsed();
+    const qint64 write = timer.nsecsElapsed();
 
     timer.restart();
     settings.reset();
-    figures.clear = timer.nsecsElapsed();
+    const qint64 clear = timer.nsecsElapsed();
+
+    auto best = [](qint64 &kept, qint64 value) { kept = kept ? std::min(kept, value) : value; };
+    best(figures.load, load);
+    best(figures.write, write);
+    best(figures.clear, clear);
+    return true;
+}
+
+// Best of a few runs for each figure: the machine may be busy with other work.
+bool run(int actions, Figures &figures)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Subscriptions.txt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(subscriptionFile(actions).toUtf8());
+    }
+
+    figures.actions = actions;
+    const int runs = actions >= 100000 ? 2 : 3;
+    qint64 fields = 0;
+    for (int i = 0; i < runs + 1; ++i) {
+        const qint64 bare = bareRead(path, fields);
+        figures.bare = figures.bare ? std::min(figures.bare, bare) : bare;
+    }
+    for (int i = 0; i < runs; ++i) {
+        if (!runOnce(path, actions, figures))
+            return false;
+    }
     return true;
 }
 
