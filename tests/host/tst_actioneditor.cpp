@@ -8,6 +8,8 @@
 
 #include <configlib/cfgitem.h>
 #include <configlib/cfgroot.h>
+#include <configlib/subscriptioninfo.h>
+#include <tasklib/taskhandler.h>
 #include <tasklib/actioneditor.h>
 #include <tasklib/actioneditorhandler.h>
 #include <tasklib/actiontextblock.h>
@@ -323,6 +325,28 @@ private slots:
         handler->clearDeletedPlaceholders();
         QVERIFY(!setup.placeholder->getPlaceHolderReference());
         QVERIFY(!item->hasReferences(NodeReferenceType_ExpressionPlaceholder));
+    }
+
+    void subscriptionForNewPlaceholders()
+    {
+        Setup setup;
+        QVERIFY(!setup.editor.getSubscriptionInfo());
+        TaskHandler handler(setup.root);
+        setup.editor.setTaskHandler(&handler);
+        QVERIFY(handler.getDefaultSubscriptionInfo());
+        QCOMPARE(setup.editor.getSubscriptionInfo(), handler.getDefaultSubscriptionInfo());
+
+        FakeAction action;
+        SubscriptionInfo fast(QStringLiteral("Fast"), 100);
+        action.setSubscriptionInfo(&fast);
+        setup.editor.setTextBlocks(setup.editor.getTextBlocks(), &action);
+        QCOMPARE(setup.editor.getSubscriptionInfo(), &fast);
+
+        // A new configuration: the action is forgotten, the handler stays.
+        setup.editor.notifyNewConfigLoaded();
+        QVERIFY(setup.editor.toPlainText().isEmpty());
+        QCOMPARE(setup.editor.getSubscriptionInfo(), handler.getDefaultSubscriptionInfo());
+        setup.editor.setTaskHandler(nullptr);
     }
 
     void readOnlyEditorStillCopies()
