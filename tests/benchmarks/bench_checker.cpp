@@ -22,18 +22,28 @@ const char Expression[] = "sqrt(placeholder(\"Plant.Tank1.Level\") * 2.5) + "
                           "mod(placeholder(\"Plant.Tank2.Level\"), 7) - "
                           "log(placeholder(\"Plant.Pump.Speed\") + 1) / 3";
 
-// Best of several rounds, in nanoseconds per call.
-double measure(int calls, const std::function<void()> &body)
+using Clock = std::chrono::steady_clock;
+
+double nanosecondsPerCall(int calls, const std::function<void()> &body)
 {
-    double best = 1e300;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i)
-            body();
-        const auto elapsed = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start);
-        best = std::min(best, elapsed.count() / calls);
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i)
+        body();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
+}
+
+// Best of many rounds, the two sides taking turns so that the load of the
+// machine hits both alike. Answers checker and bare time per call.
+std::pair<double, double> compare(int calls, const std::function<void()> &checker,
+                                  const std::function<void()> &bare)
+{
+    double bestChecker = 1e300;
+    double bestBare = 1e300;
+    for (int round = 0; round < 15; ++round) {
+        bestChecker = std::min(bestChecker, nanosecondsPerCall(calls, checker));
+        bestBare = std::min(bestBare, nanosecondsPerCall(calls, bare));
     }
-    return best;
+    return {bestChecker, bestBare};
 }
 
 lua_State *bareState()
@@ -55,10 +65,11 @@ void report(const char *what, double checker, double bare, double target)
 }
 
 template<class Checker>
-void construction(const char *name, double bare)
+void construction(const char *name)
 {
-    const double checker = measure(300, [] { Checker checker; });
-    report(name, checker, bare, 2.0);
+    const auto times = compare(
+        100, [] { Checker checker; }, [] { lua_close(bareState()); });
+    report(name, times.first, times.second, 2.0);
 }
 
 } // namespace
@@ -80,21 +91,20 @@ int main()
         lua_register(bare, function.first, function.second);
     const QByteArray chunk = "return " + QByteArray(Expression);
 
-    const int calls = 20000;
-    const double evaluate = measure(calls, [&] { checker.evaluate(text); });
-    const double bareEvaluate = measure(calls, [&] {
-        lua_settop(bare, 0);
-        if (luaL_loadstring(bare, chunk.constData()) == LUA_OK)
-            lua_pcall(bare, 0, LUA_MULTRET, 0);
-        lua_settop(bare, 0);
-    });
+    const auto times = compare(
+        2000, [&] { checker.evaluate(text); },
+        [&] {
+            lua_settop(bare, 0);
+            if (luaL_loadstring(bare, chunk.constData()) == LUA_OK)
+                lua_pcall(bare, 0, LUA_MULTRET, 0);
+            lua_settop(bare, 0);
+        });
     lua_close(bare);
-    report("evaluate (mathematical, 3 placeholders)", evaluate, bareEvaluate, 1.5);
+    report("evaluate (mathematical, 3 placeholders)", times.first, times.second, 1.5);
 
-    const double bareConstruction = measure(300, [] { lua_close(bareState()); });
-    construction<CalculationEngineMathematicalExpression>("construct mathematical", bareConstruction);
-    construction<CalculationEngineLogicalExpression>("construct logical", bareConstruction);
-    construction<CalculationEngineConversionExpression>("construct conversion", bareConstruction);
-    construction<CalculationEngineLuaEngineExpression>("construct lua engine", bareConstruction);
+    construction<CalculationEngineMathematicalExpression>("construct mathematical");
+    construction<CalculationEngineLogicalExpression>("construct logical");
+    construction<CalculationEngineConversionExpression>("construct conversion");
+    construction<CalculationEngineLuaEngineExpression>("construct lua engine");
     return failures == 0 ? 0 : 1;
 }
