@@ -1,5 +1,7 @@
 #include "luasandbox.h"
 
+#include "calculationengineexpression.h"
+
 #include <lua.hpp>
 
 #include <initializer_list>
@@ -55,6 +57,22 @@ int callOriginal(lua_State *state)
     lua_insert(state, 1);
     lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
     return lua_gettop(state);
+}
+
+int afterProtectedCall(lua_State *state, int, lua_KContext)
+{
+    CalculationEngineExpression::checkTimeLimit(state);
+    return lua_gettop(state);
+}
+
+// pcall, xpcall and coroutine.resume would swallow the time-limit error, and a
+// loop around them could then run on for good: once over time, re-raise.
+int timeLimitedProtectedCall(lua_State *state)
+{
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_callk(state, lua_gettop(state) - 1, LUA_MULTRET, 0, afterProtectedCall);
+    return afterProtectedCall(state, LUA_OK, 0);
 }
 
 // Crafted bytecode can corrupt the interpreter: text chunks only.
@@ -238,6 +256,11 @@ void install(lua_State *state)
     disable(state, globals, "loadfile", "");
     wrap(state, globals, "load", textOnlyLoad);
     wrap(state, globals, "setmetatable", guardedSetMetatable);
+    wrap(state, globals, "pcall", timeLimitedProtectedCall);
+    wrap(state, globals, "xpcall", timeLimitedProtectedCall);
+    if (lua_getfield(state, globals, "coroutine") == LUA_TTABLE)
+        wrap(state, -1, "resume", timeLimitedProtectedCall);
+    lua_pop(state, 1);
 
     // The library tables are shared with package.loaded and the registry, so
     // changing them in place covers every way to reach them.

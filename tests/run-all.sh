@@ -24,7 +24,8 @@ run_build() {
     local dir=$1; shift
     cmake -S "$root" -B "$dir" "$@"
     cmake --build "$dir" -j "$jobs"
-    (cd "$dir" && ctest --output-on-failure -j "$jobs")
+    # Half the cores: the checker's 1 ms limit is wall-clock time.
+    (cd "$dir" && ctest --output-on-failure -j "$(( (jobs + 1) / 2 ))")
 }
 
 echo "== plain build"

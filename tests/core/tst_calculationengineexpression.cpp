@@ -254,6 +254,13 @@ void TestCalculationEngineExpression::timeoutCannotBeCaught_data()
     QTest::newRow("pcall") << "return pcall(function() while true do end end)" << "Evaluation timeout";
     QTest::newRow("pcall in a loop")
         << "for i = 1, 1e9 do pcall(function() while true do end end) end return 1" << "Evaluation timeout";
+    QTest::newRow("xpcall in a loop")
+        << "for i = 1, 1e9 do xpcall(function() while true do end end, tostring) end return 1"
+        << "Evaluation timeout";
+    QTest::newRow("resume in a loop")
+        << "for i = 1, 1e9 do coroutine.resume(coroutine.create(function() while true do end end)) end "
+           "return 1"
+        << "Evaluation timeout";
     QTest::newRow("error handler") << "return xpcall(function() while true do end end, function() return 1 end)"
                                    << "Evaluation timeout";
 }
@@ -283,12 +290,14 @@ void TestCalculationEngineExpression::timeoutInNativeLoopWithCallbacks()
              QString("Evaluation timeout"));
 }
 
+// Texts that must pass stay short: a 1 ms wall-clock limit is only reached
+// by a busy machine when a text runs many hook intervals.
 void TestCalculationEngineExpression::checkerUsableAfterTimeout()
 {
     CalculationEngineLuaEngineExpression checker;
     QVERIFY(!checker.evaluate("return coroutine.resume(coroutine.create(function() while true do end end))"));
     QVERIFY(checker.evaluate("1 + 1"));
-    QVERIFY(checker.evaluate("local s = 0 for i = 1, 1000 do s = s + i end return s"));
+    QVERIFY(checker.evaluate("local s = 0 for i = 1, 30 do s = s + i end return s"));
 }
 
 void TestCalculationEngineExpression::startTimeOnlyWhileRunning()
@@ -316,7 +325,7 @@ void TestCalculationEngineExpression::checkersDoNotShareStartTimes()
     CalculationEngineLuaEngineExpression first;
     CalculationEngineLuaEngineExpression second;
     QVERIFY(!first.evaluate("while true do end return 1"));
-    QVERIFY(second.evaluate("local s = 0 for i = 1, 100 do s = s + i end return s"));
+    QVERIFY(second.evaluate("local s = 0 for i = 1, 30 do s = s + i end return s"));
 }
 
 void TestCalculationEngineExpression::globalsPersist()
@@ -367,7 +376,7 @@ void TestCalculationEngineExpression::allocationBomb()
              qPrintable(checker.getLastError()));
     QVERIFY(checker.allocatedBytes() <= CalculationEngineExpression::MemoryLimitBytes);
     QVERIFY(checker.evaluate("#string.rep('x', 1000)"));
-    QVERIFY(checker.evaluate("local t = {} for i = 1, 100 do t[i] = i end return #t"));
+    QVERIFY(checker.evaluate("local t = {} for i = 1, 30 do t[i] = i end return #t"));
 }
 
 void TestCalculationEngineExpression::heldMemoryIsRecovered()

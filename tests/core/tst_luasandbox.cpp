@@ -157,6 +157,10 @@ void TestLuaSandbox::stillWorking_data()
              "io.stdin == nil and io.stdout == nil and io.stderr == nil",
              "debug.getregistry()._IO_input == nil and debug.getregistry()._IO_output == nil",
              "pcall(error, 'x') == false",
+             "select(2, xpcall(error, function(m) return m .. '!' end, 'x')) == 'x!'",
+             "(function() local co = coroutine.wrap(function() local ok, v = pcall(coroutine.yield, 1) "
+             "return v end) co() return co(5) == 5 end)()",
+             "select(2, coroutine.resume(coroutine.create(function() return 9 end))) == 9",
              "collectgarbage('count') > 0",
          }) {
         QTest::newRow(text) << QString::fromLatin1("return assert(%1)").arg(QString::fromUtf8(text));
