@@ -222,6 +222,11 @@ QMap<int, ActionTextBlock *> CalculationEngineAction::getTextBlocks() const
 void CalculationEngineAction::setTextBlocks(const QMap<int, ActionTextBlock *> &textBlocks)
 {
     m_textBlocks = textBlocks;
+    // Blocks that nobody owns (the editor's fresh runs) would outlive the action unowned.
+    for (ActionTextBlock *block : textBlocks) {
+        if (block && !block->parent())
+            block->setParent(this);
+    }
 }
 
 tagEnumStatusCode CalculationEngineAction::parseExpression(TaskHandler *handler, const QString &text,

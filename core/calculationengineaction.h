@@ -47,7 +47,7 @@ public:
     void setOperationType(int operationType);
 
     QMap<int, ActionTextBlock *> getTextBlocks() const;
-    // Blocks of the old map are not deleted.
+    // Blocks of the old map are not deleted; blocks without parent become the action's.
     void setTextBlocks(const QMap<int, ActionTextBlock *> &textBlocks);
     tagEnumStatusCode parseExpression(TaskHandler *handler, const QString &text, Error &error);
     QString getExpressionText() const;

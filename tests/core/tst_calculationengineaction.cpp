@@ -422,6 +422,25 @@ private slots:
         QCOMPARE(m_fixture->referenceCount(QStringLiteral("PLC1.Line1.Temperature"), 29), 0);
     }
 
+    void blocksWithoutOwnerGoWithTheAction()
+    {
+        // The editor hands over text blocks of its own making without a parent.
+        QPointer<ActionTextBlock> loose = new ActionTextBlock(QStringLiteral("1 + "));
+        QObject page;
+        QPointer<ActionTextBlock> owned = new ActionTextBlock(QStringLiteral("2"), &page);
+        {
+            CalculationEngineAction action(nullptr);
+            action.setTextBlocks({{0, loose}, {1, owned}});
+            QCOMPARE(action.getExpressionText(), QStringLiteral("1 + 2"));
+            QCOMPARE(owned->parent(), &page);
+            // Replacing the map deletes nothing.
+            action.setTextBlocks({});
+            QVERIFY(loose);
+        }
+        QVERIFY(loose.isNull());
+        QVERIFY(owned);
+    }
+
     void triggerTexts()
     {
         const ActionPointer timer = load(validLine());
