@@ -133,8 +133,10 @@ bool LuaEngineOperations::evaluateExpression(const QString& expression, int dest
         return false;
     }
     QString script = PaletteText::toCheckText(expression);
-    // The editor's text holds a paragraph separator wherever Enter or Return was pressed.
+    // The editor's text holds a paragraph separator wherever Enter or Return was pressed,
+    // and a line separator where Shift was held with it; Lua reads neither as a line break.
     script.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    script.replace(QChar::LineSeparator, QLatin1Char('\n'));
     if (m_pExpression->evaluate(script))
         return true;
     error = PaletteText::errorInWords(m_pExpression->getLastError());

@@ -238,6 +238,8 @@ void TestLuaEngineOperations::evaluate_data()
         << "while true do end" << 255 << false << "unexpected symbol near 'while'";
     QTest::newRow("lines from the editor")
         << QString("x = 1") + QChar(QChar::ParagraphSeparator) + "return x" << 255 << true << "";
+    QTest::newRow("line broken with Shift held")
+        << QString("x = 1") + QChar(QChar::LineSeparator) + "return x" << 255 << true << "";
     QTest::newRow("string substitutes")
         << "return placeholder_array_str(\"a\")[1] .. placeholder_str(\"b\")" << 255 << true << "";
     QTest::newRow("numeric substitutes")
