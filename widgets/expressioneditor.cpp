@@ -420,7 +420,7 @@ void ExpressionEditor::updateNumberToFormat(EditorNumberFormat format)
 
 bool ExpressionEditor::replaceInTextBlocks(int start, int end, const QString& replacement)
 {
-    const QMap<int, ActionTextBlock*> blocks = getTextBlocks();
+    const QMap<int, ActionTextBlock*> blocks = peekTextBlocks();
     const QVector<QPair<int, int>> ranges = getTextBlockRanges();
     bool replaced = false;
     int index = 0;
@@ -446,7 +446,7 @@ bool ExpressionEditor::replaceInTextBlocks(int start, int end, const QString& re
 
 bool ExpressionEditor::validateExpression(QString& error)
 {
-    const QMap<int, ActionTextBlock*> blocks = getTextBlocks();
+    const QMap<int, ActionTextBlock*> blocks = peekTextBlocks();
 
     bool afterPlaceholder = false;
     for (ActionTextBlock* block : blocks) {

@@ -74,8 +74,16 @@ ActionEditor::ActionEditor(QWidget* parent)
 
 ActionEditor::~ActionEditor()
 {
-    for (const QPointer<ActionTextBlock>& block : qAsConst(m_spare))
-        delete block.data();
+    // Own blocks nobody was handed have no other owner, whether shown or spare.
+    const QList<QPointer<ActionTextBlock>> created = m_created;
+    m_entries.clear();
+    m_freshRuns.clear();
+    m_spare.clear();
+    m_created.clear();
+    for (const QPointer<ActionTextBlock>& block : created) {
+        if (block && !m_handedOut.contains(block))
+            delete block.data();
+    }
 }
 
 void ActionEditor::setTaskHandler(TaskHandler* handler)
@@ -328,6 +336,16 @@ ActionTextBlock* ActionEditor::takeTextObject()
 
 QMap<int, ActionTextBlock*> ActionEditor::getTextBlocks()
 {
+    const QMap<int, ActionTextBlock*> result = peekTextBlocks();
+    for (ActionTextBlock* block : result) {
+        if (m_created.contains(block) && !m_handedOut.contains(block))
+            m_handedOut.append(block);
+    }
+    return result;
+}
+
+QMap<int, ActionTextBlock*> ActionEditor::peekTextBlocks()
+{
     syncPlaceholders();
     const QVector<Span> spans = scan();
 
@@ -414,10 +432,14 @@ QMap<int, ActionTextBlock*> ActionEditor::getTextBlocks()
     }
     flushRun();
 
-    // Blocks whose text is gone: own ones are kept for reuse, given ones are let go.
+    // Blocks whose text is gone: own ones are kept for reuse (a caller takes the blocks of
+    // the expression as it ends, not of text the user has since removed), given ones are
+    // let go.
     const auto retire = [this](ActionTextBlock* block) {
-        if (block && m_created.contains(block) && !m_spare.contains(block))
+        if (block && m_created.contains(block) && !m_spare.contains(block)) {
+            m_handedOut.removeAll(block);
             m_spare.append(block);
+        }
     };
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (!it->placeholder && !usedIds.contains(it.key())) {
@@ -443,18 +465,33 @@ QVector<QPair<int, int>> ActionEditor::getTextBlockRanges() const
     return m_lastRanges;
 }
 
-void ActionEditor::releaseBlocks()
+void ActionEditor::releaseBlocks(const QMap<int, ActionTextBlock*>& kept)
 {
     m_lastRanges.clear();
     m_entries.clear();
     m_freshRuns.clear();
-    QList<QPointer<ActionTextBlock>> kept;
-    for (const QPointer<ActionTextBlock>& block : qAsConst(m_spare)) {
-        if (block)
-            kept.append(block);
+    // Own blocks: shown again when they come back, let go when someone was handed them,
+    // else spare.
+    const QList<ActionTextBlock*> back = kept.values();
+    QList<QPointer<ActionTextBlock>> created;
+    QList<QPointer<ActionTextBlock>> spare;
+    QList<QPointer<ActionTextBlock>> handedOut;
+    for (const QPointer<ActionTextBlock>& block : qAsConst(m_created)) {
+        if (!block)
+            continue;
+        const bool given = m_handedOut.contains(block);
+        if (back.contains(block.data())) {
+            created.append(block);
+            if (given)
+                handedOut.append(block);
+        } else if (!given) {
+            created.append(block);
+            spare.append(block);
+        }
     }
-    m_spare = kept;
-    m_created = kept;
+    m_created = created;
+    m_spare = spare;
+    m_handedOut = handedOut;
     m_pAction = nullptr;
 }
 
@@ -470,7 +507,7 @@ void ActionEditor::clear()
 void ActionEditor::setTextBlocks(const QMap<int, ActionTextBlock*>& blocks, Action* action)
 {
     ++m_loading;
-    releaseBlocks();
+    releaseBlocks(blocks);
     QTextEdit::clear();
     m_pAction = action;
 

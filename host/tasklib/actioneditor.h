@@ -23,7 +23,8 @@ class TaskHandler;
 //
 // Ownership: the editor never deletes a block it was given or handed out. Blocks in the
 // map of getTextBlocks belong to whoever takes that map (an action) or must be deleted by
-// the caller; only text blocks the editor created and dropped again are deleted by it.
+// the caller. Text blocks the editor made itself and handed to nobody stay its own: it
+// keeps them for reuse when their text is gone and deletes them when it is destroyed.
 class ActionEditor : public QTextEdit
 {
     Q_OBJECT
@@ -98,6 +99,9 @@ protected:
     bool unitAtCharacter(int index, int* start, int* end);
     // Deletes [start, end) after widening it to whole placeholders.
     void removeRange(int start, int end);
+    // The blocks as getTextBlocks answers them, for the editor's own use: its own text
+    // blocks are not handed over and stay its own.
+    QMap<int, ActionTextBlock*> peekTextBlocks();
 
 private:
     struct Span
@@ -118,7 +122,8 @@ private:
     const QVector<Span>& scan() const;
     bool placeholderSpanAt(int position, bool withBounds, int* start, int* end) const;
     void syncPlaceholders();
-    void releaseBlocks();
+    // Forgets the shown blocks; own ones that come back in kept stay in use.
+    void releaseBlocks(const QMap<int, ActionTextBlock*>& kept = QMap<int, ActionTextBlock*>());
     void insertPlainText(QTextCursor& cursor, const QString& text);
     QTextCharFormat typingFormatAt(int position) const;
     void alignSelection();
@@ -136,6 +141,7 @@ private:
     QHash<QPair<int, int>, QPointer<ActionTextBlock>> m_freshRuns;
     QList<QPointer<ActionTextBlock>> m_created; // text blocks of this editor's own making
     QList<QPointer<ActionTextBlock>> m_spare;   // own text blocks no longer in use
+    QList<QPointer<ActionTextBlock>> m_handedOut; // own blocks a getTextBlocks caller may hold
     int m_nextId = 1;
     int m_loading = 0;
     bool m_syncing = false;

@@ -1,4 +1,5 @@
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -401,6 +402,64 @@ private slots:
                           QPoint(between.x() + 1, between.center().y()));
         const int position = editor->textCursor().position();
         QVERIFY2(position == 4 || position == 7, qPrintable(QString::number(position)));
+    }
+
+    // Text runs the editor made itself and handed to nobody go with the editor, also after
+    // a number conversion reloaded them and after clear(); blocks that getTextBlocks handed
+    // out belong to the caller and outlive the editor.
+    void ownTextBlocksGoWithTheEditor()
+    {
+        // Looks at the blocks the way the editor's own validation does.
+        struct PeekingEditor : ExpressionEditor
+        {
+            using ActionEditor::peekTextBlocks;
+        };
+
+        EditorFixture fixture;
+        MathematicalOperations palette;
+        QList<QPointer<ActionTextBlock>> own;
+        QPointer<ActionTextBlock> placeholder;
+        QPointer<ActionTextBlock> handedOut;
+        {
+            PeekingEditor editor;
+            const auto collect = [&editor, &own]() {
+                for (ActionTextBlock* block : editor.peekTextBlocks()) {
+                    if (block->isText())
+                        own << block;
+                }
+            };
+            editor.setOperations(&palette);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            editor.setFocus();
+            placeholder = fixture.placeholder(QStringLiteral("A"));
+            editor.handlePlaceHolderInsertedSlot(placeholder, editor.textCursor());
+            press(&editor, QStringLiteral("+ 3 1"));
+            collect();
+            editor.updateNumberToFormat(Hex);
+            QCOMPARE(editor.getPlainText(), QStringLiteral("P.A + 0x1F"));
+            collect();
+            press(&editor, QStringLiteral("Backspace Backspace Backspace"));
+            QCOMPARE(editor.getPlainText(), QStringLiteral("P.A + "));
+            collect();
+            editor.clear();
+            press(&editor, QStringLiteral("4"));
+            const QMap<int, ActionTextBlock*> blocks = editor.getTextBlocks();
+            QCOMPARE(blocks.size(), 1);
+            handedOut = blocks.value(0);
+            QVERIFY(!handedOut->parent());
+            editor.clear();
+            press(&editor, QStringLiteral("5 * 2"));
+            QCOMPARE(editor.getPlainText(), QStringLiteral("5 * 2"));
+            collect();
+        }
+        QVERIFY(!own.isEmpty());
+        for (const QPointer<ActionTextBlock>& block : qAsConst(own))
+            QVERIFY(!block || block == handedOut);
+        QVERIFY(placeholder);
+        QVERIFY(handedOut);
+        QCOMPARE(handedOut->text(), QStringLiteral("4"));
+        delete handedOut.data();
     }
 };
 
