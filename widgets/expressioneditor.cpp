@@ -199,11 +199,12 @@ bool ExpressionEditor::deleteLiteralPrefix()
     const int position = textCursor().position();
     if (position < literal.start || position > literal.start + 2)
         return false;
-    replaceInTextBlocks(literal.start, literal.end, QString());
+    const bool removed = replaceInTextBlocks(literal.start, literal.end, QString());
     QTextCursor cursor = textCursor();
-    cursor.setPosition(qMin(literal.start, document()->characterCount() - 1));
+    // Digits in a placeholder's name are no literal: the key deletes as usual, from where it was.
+    cursor.setPosition(qMin(removed ? literal.start : position, document()->characterCount() - 1));
     setTextCursor(cursor);
-    return true;
+    return removed;
 }
 
 // ---- mouse, menu, drag ------------------------------------------------------------------

@@ -25,6 +25,8 @@ EditorFixture::EditorFixture()
     i4.dataType = EnumNodeSimpleDataType_I4;
     source->addChild(new CfgItem(QStringLiteral("A"), NodeObjectType_Tag, r8, NodeAccessRights_ReadWrite));
     source->addChild(new CfgItem(QStringLiteral("B"), NodeObjectType_Tag, i4, NodeAccessRights_ReadWrite));
+    // A name that ends like a hexadecimal prefix.
+    source->addChild(new CfgItem(QStringLiteral("0x"), NodeObjectType_Tag, i4, NodeAccessRights_ReadWrite));
 }
 
 EditorFixture::~EditorFixture()

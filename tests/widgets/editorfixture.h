@@ -13,8 +13,8 @@ class CfgItem;
 class CfgRoot;
 class ExpressionEditor;
 
-// A tiny address space: data source "P" with the items "A" (R8) and "B" (I4), shown as
-// "P.A" and "P.B", and blocks built from a short notation: "{A} + 1" is a placeholder of
+// A tiny address space: data source "P" with the items "A" (R8), "B" (I4) and "0x" (I4), shown
+// as "P.A", "P.B" and "P.0x", and blocks built from a short notation: "{A} + 1" is a placeholder of
 // item A followed by the text " + 1".
 class EditorFixture : public QObject
 {

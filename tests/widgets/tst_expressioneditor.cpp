@@ -103,6 +103,7 @@ private slots:
         QTest::newRow("delete inside the binary prefix removes the literal") << "math" << "0b101" << 1 << "Delete" << "" << 0 << 0;
         QTest::newRow("backspace in a decimal removes one digit") << "math" << "125" << 2 << "Backspace" << "15" << 1 << 1;
         QTest::newRow("backspace after a placeholder removes all of it") << "math" << "1+{A}" << 5 << "Backspace" << "1+" << 2 << 2;
+        QTest::newRow("backspace after a placeholder named like a prefix removes all of it") << "math" << "1+{0x}" << 6 << "Backspace" << "1+" << 2 << 2;
         QTest::newRow("delete before a placeholder removes all of it") << "math" << "{A}+1" << 0 << "Delete" << "+1" << 0 << 0;
         QTest::newRow("backspace behind a function removes name and parenthesis") << "math" << "sqrt(9)" << 5 << "Backspace" << "9)" << 0 << 0;
         QTest::newRow("delete of a selection cutting a placeholder removes it whole") << "math" << "1+{A}+2" << -3 << "Delete" << "1+2" << 1 << 1;
