@@ -37,13 +37,15 @@ const QString BuiltInConditionId = QStringLiteral("Default");
 const QString BuiltInLocaleId = QStringLiteral("1033");
 
 const QChar ParagraphSeparator(0x2029);
+const QChar LineSeparator(0x2028);
 
 // Ids and names go into tab-separated fields: no tab or line break may reach the file.
 QString fieldText(const QString &text)
 {
     QString result = text;
     for (QChar &c : result) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == ParagraphSeparator)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == ParagraphSeparator
+            || c == LineSeparator)
             c = QLatin1Char(' ');
     }
     return result;
@@ -60,7 +62,7 @@ QString escapeText(const QString &text, bool inKey)
             result += inKey ? QLatin1String("\\@") : QLatin1String("@@");
         else if (c == QLatin1Char('\t'))
             result += QLatin1String("\\t");
-        else if (c == QLatin1Char('\n') || c == ParagraphSeparator)
+        else if (c == QLatin1Char('\n') || c == ParagraphSeparator || c == LineSeparator)
             result += QLatin1String("\\n");
         else if (c == QLatin1Char('\r'))
             result += QLatin1String("\\r");

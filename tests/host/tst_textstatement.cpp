@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("carriage return") << QStringList{"x\r\ny"} << QString("x\\r\\ny") << QString();
         QTest::newRow("paragraph separator") << QStringList{QString("a") + QChar(0x2029) + "b"}
                                              << QString("a\\nb") << QString("a\nb");
+        QTest::newRow("line separator") << QStringList{QString("a") + QChar(0x2028) + "b"}
+                                        << QString("a\\nb") << QString("a\nb");
         QTest::newRow("backslashes") << QStringList{"C:\\temp\\n \\\\"} << QString("C:\\\\temp\\\\n \\\\\\\\")
                                      << QString();
         QTest::newRow("quotes") << QStringList{"print(\"he said 'hi'\")"} << QString("print(\"he said 'hi'\")")
@@ -110,7 +112,7 @@ private slots:
         QString text;
         QCOMPARE(TaskHandler::serializeTextStatement(blocks, text), EnumStatusCode_Good);
         QVERIFY2(!text.contains('\t') && !text.contains('\n') && !text.contains('\r')
-                     && !text.contains(QChar(0x2029)),
+                     && !text.contains(QChar(0x2029)) && !text.contains(QChar(0x2028)),
                  qPrintable(text));
         if (!encoded.isNull())
             QCOMPARE(text, encoded);
