@@ -228,6 +228,15 @@ void CalculationEngineExpression::checkTimeLimit(lua_State *state)
     raiseWhenOverTime(state, 1);
 }
 
+bool CalculationEngineExpression::timeLimitStruck(lua_State *state)
+{
+    const StartTimes &startTimes = evaluationStartTimes();
+    if (startTimes.empty())
+        return false;
+    const auto entry = startTimes.find(mainThread(state));
+    return entry != startTimes.end() && entry->second.timedOut;
+}
+
 void CalculationEngineExpression::raiseWhenOverTime(lua_State *state, int locationLevel)
 {
     StartTimes &startTimes = evaluationStartTimes();

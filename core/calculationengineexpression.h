@@ -44,6 +44,8 @@ public:
     // For long native work: raises "Evaluation timeout" (located at the
     // calling Lua code) when the running evaluation is over its limit.
     static void checkTimeLimit(lua_State *state);
+    // True once the running evaluation of the state has struck its limit.
+    static bool timeLimitStruck(lua_State *state);
 
     // Evaluations that run now, keyed by the main thread of their Lua state.
     static StartTimes &evaluationStartTimes();

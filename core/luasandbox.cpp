@@ -75,6 +75,30 @@ int timeLimitedProtectedCall(lua_State *state)
     return afterProtectedCall(state, LUA_OK, 0);
 }
 
+// The hook raises the timeout with hooks off until the error is caught, so a
+// message handler would then run without any limit: once over time, the
+// message passes through untouched.
+int timeLimitedMessageHandler(lua_State *state)
+{
+    if (CalculationEngineExpression::timeLimitStruck(state))
+        return 1;
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
+int timeLimitedXpcall(lua_State *state)
+{
+    if (lua_type(state, 2) == LUA_TFUNCTION) {
+        lua_pushvalue(state, 2);
+        lua_pushcclosure(state, timeLimitedMessageHandler, 1);
+        lua_replace(state, 2);
+    }
+    // Same upvalue, the original xpcall.
+    return timeLimitedProtectedCall(state);
+}
+
 // Crafted bytecode can corrupt the interpreter: text chunks only.
 int textOnlyLoad(lua_State *state)
 {
@@ -257,7 +281,7 @@ void install(lua_State *state)
     wrap(state, globals, "load", textOnlyLoad);
     wrap(state, globals, "setmetatable", guardedSetMetatable);
     wrap(state, globals, "pcall", timeLimitedProtectedCall);
-    wrap(state, globals, "xpcall", timeLimitedProtectedCall);
+    wrap(state, globals, "xpcall", timeLimitedXpcall);
     if (lua_getfield(state, globals, "coroutine") == LUA_TTABLE)
         wrap(state, -1, "resume", timeLimitedProtectedCall);
     lua_pop(state, 1);

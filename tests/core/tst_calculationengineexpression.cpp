@@ -263,6 +263,17 @@ void TestCalculationEngineExpression::timeoutCannotBeCaught_data()
         << "Evaluation timeout";
     QTest::newRow("error handler") << "return xpcall(function() while true do end end, function() return 1 end)"
                                    << "Evaluation timeout";
+    // The timeout unwinds from the hook with hooks off: a handler that loops
+    // would never be stopped.
+    QTest::newRow("looping error handler")
+        << "return xpcall(function() while true do end end, function() while true do end end)"
+        << "Evaluation timeout";
+    QTest::newRow("looping error handler in a coroutine")
+        << "return coroutine.wrap(function() "
+           "return xpcall(function() while true do end end, function() while true do end end) end)()"
+        << "Evaluation timeout";
+    QTest::newRow("error handler that loops on its own")
+        << "return xpcall(error, function() while true do end end)" << "Evaluation timeout";
 }
 
 void TestCalculationEngineExpression::timeoutCannotBeCaught()
