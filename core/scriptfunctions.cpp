@@ -30,8 +30,12 @@ bool truncateToInteger(lua_Number value, int64_t *result)
 
 bool integerArgument(lua_State *state, int index, int64_t *result)
 {
-    if (lua_isinteger(state, index)) {
-        *result = lua_tointeger(state, index);
+    // Integers, also numeric strings such as "9223372036854775807", exactly;
+    // a float reading would round them.
+    int isInteger = 0;
+    const lua_Integer exact = lua_tointegerx(state, index, &isInteger);
+    if (isInteger) {
+        *result = exact;
         return true;
     }
     return truncateToInteger(ScriptArguments::number(state, index), result);

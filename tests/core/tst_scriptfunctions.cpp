@@ -166,6 +166,8 @@ void TestScriptFunctions::mathematicalFunctions_data()
     QTest::newRow("mod divisor truncates to 0") << "mod(5, 0.5)" << QByteArray("none");
     QTest::newRow("mod unsigned") << "mod(-1, 10)" << QByteArray("f:5");
     QTest::newRow("mod large integer") << "mod(math.maxinteger, 10)" << QByteArray("f:7");
+    QTest::newRow("mod large integer string") << "mod('9223372036854775807', 10)" << QByteArray("f:7");
+    QTest::newRow("mod fraction string") << "mod('7.9', '3.2')" << QByteArray("f:1");
     QTest::newRow("mod three arguments") << "mod(7, 3, 1)" << QByteArray("none");
     // Numbers without a 64-bit integer have no remainder.
     QTest::newRow("mod nan") << "mod(0/0, 3)" << QByteArray("none");
