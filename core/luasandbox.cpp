@@ -262,28 +262,52 @@ void dropFinalizableObjects(lua_State *state)
     lua_pop(state, 1);
 }
 
-void wrap(lua_State *state, int table, const char *field, lua_CFunction wrapper)
+// Also maps the original to its wrapper in the table at index originals.
+void wrap(lua_State *state, int table, const char *field, lua_CFunction wrapper, int originals)
 {
     table = lua_absindex(state, table);
     lua_getfield(state, table, field);
+    lua_pushvalue(state, -1);
     lua_pushcclosure(state, wrapper, 1);
+    lua_pushvalue(state, -1);
     lua_setfield(state, table, field);
+    lua_rawset(state, originals);
+}
+
+// An original runs in a frame of its own while it calls back into Lua (the
+// reader of load, the metamethods table.insert meets, the body of pcall), and
+// debug.getinfo would hand it out as that frame's function: it names the
+// wrapper instead. The original getinfo is called in this frame, so that the
+// levels stay as the text counts them.
+int wrapperHidingGetInfo(lua_State *state)
+{
+    const int results = lua_tocfunction(state, lua_upvalueindex(1))(state);
+    if (results == 1 && lua_type(state, -1) == LUA_TTABLE) {
+        if (lua_getfield(state, -1, "func") == LUA_TFUNCTION && lua_rawget(state, lua_upvalueindex(2)) != LUA_TNIL)
+            lua_setfield(state, -2, "func");
+        else
+            lua_pop(state, 1);
+    }
+    return results;
 }
 
 } // namespace
 
 void install(lua_State *state)
 {
+    // Original to wrapper: kept only as an upvalue of debug.getinfo.
+    lua_newtable(state);
+    const int originals = lua_gettop(state);
     lua_pushglobaltable(state);
     const int globals = lua_gettop(state);
     disable(state, globals, "dofile", "");
     disable(state, globals, "loadfile", "");
-    wrap(state, globals, "load", textOnlyLoad);
-    wrap(state, globals, "setmetatable", guardedSetMetatable);
-    wrap(state, globals, "pcall", timeLimitedProtectedCall);
-    wrap(state, globals, "xpcall", timeLimitedXpcall);
+    wrap(state, globals, "load", textOnlyLoad, originals);
+    wrap(state, globals, "setmetatable", guardedSetMetatable, originals);
+    wrap(state, globals, "pcall", timeLimitedProtectedCall, originals);
+    wrap(state, globals, "xpcall", timeLimitedXpcall, originals);
     if (lua_getfield(state, globals, "coroutine") == LUA_TTABLE)
-        wrap(state, -1, "resume", timeLimitedProtectedCall);
+        wrap(state, -1, "resume", timeLimitedProtectedCall, originals);
     lua_pop(state, 1);
 
     // The library tables are shared with package.loaded and the registry, so
@@ -300,7 +324,7 @@ void install(lua_State *state)
     if (lua_getfield(state, globals, "os") == LUA_TTABLE) {
         for (const char *name : {"execute", "exit", "remove", "rename", "tmpname"})
             disable(state, -1, name, "os.");
-        wrap(state, -1, "setlocale", queryLocale);
+        wrap(state, -1, "setlocale", queryLocale, originals);
     }
     lua_pop(state, 1);
 
@@ -326,22 +350,34 @@ void install(lua_State *state)
         lua_setfield(state, -2, "getupvalue");
         lua_pushcfunction(state, hiddenSetUpvalue);
         lua_setfield(state, -2, "setupvalue");
-        wrap(state, -1, "setmetatable", guardedDebugSetMetatable);
+        wrap(state, -1, "setmetatable", guardedDebugSetMetatable, originals);
     }
     lua_pop(state, 1);
 
     if (lua_getfield(state, globals, "string") == LUA_TTABLE)
-        wrap(state, -1, "rep", boundedRep);
+        wrap(state, -1, "rep", boundedRep, originals);
     lua_pop(state, 1);
 
     if (lua_getfield(state, globals, "table") == LUA_TTABLE) {
-        wrap(state, -1, "insert", boundedInsert);
-        wrap(state, -1, "remove", boundedRemove);
-        wrap(state, -1, "move", boundedMove);
+        wrap(state, -1, "insert", boundedInsert, originals);
+        wrap(state, -1, "remove", boundedRemove, originals);
+        wrap(state, -1, "move", boundedMove, originals);
     }
     lua_pop(state, 1);
 
+    // Last, once every original is known.
+    if (lua_getfield(state, globals, "debug") == LUA_TTABLE) {
+        if (lua_getfield(state, -1, "getinfo") == LUA_TFUNCTION && lua_iscfunction(state, -1)) {
+            lua_pushvalue(state, originals);
+            lua_pushcclosure(state, wrapperHidingGetInfo, 2);
+            lua_setfield(state, -2, "getinfo");
+        } else {
+            lua_pop(state, 1);
+        }
+    }
     lua_pop(state, 1);
+
+    lua_pop(state, 2);
 
     dropFinalizableObjects(state);
 }

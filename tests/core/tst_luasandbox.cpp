@@ -162,6 +162,20 @@ void TestLuaSandbox::stillWorking_data()
              "return v end) co() return co(5) == 5 end)()",
              "select(2, coroutine.resume(coroutine.create(function() return 9 end))) == 9",
              "collectgarbage('count') > 0",
+             // The frames of wrapped originals show their wrappers: an original
+             // would lift the wrapper's limit (binary chunks, huge moves, ...).
+             "(function() local f load(function() f = f or debug.getinfo(2, 'f').func end) "
+             "return f == load end)()",
+             "(function() local f pcall(function() f = debug.getinfo(2, 'f').func end) return f == pcall end)()",
+             "(function() local ok = true local t = setmetatable({}, {__len = function() "
+             "ok = ok and debug.getinfo(2, 'f').func == table.insert return 0 end}) "
+             "table.insert(t, 1) return ok end)()",
+             "(function() local main = coroutine.running() local f coroutine.resume(coroutine.create(function() "
+             "f = debug.getinfo(main, 0, 'f').func end)) return f == coroutine.resume end)()",
+             "debug.getinfo(0, 'f').func == debug.getinfo",
+             "(function() local function g() return debug.getinfo(1, 'f').func == g end return g() end)()",
+             "debug.getinfo(print).what == 'C' and debug.getinfo(100) == nil",
+             "select(2, pcall(debug.getinfo, 1, 'q')):find('invalid option') ~= nil",
          }) {
         QTest::newRow(text) << QString::fromLatin1("return assert(%1)").arg(QString::fromUtf8(text));
     }
