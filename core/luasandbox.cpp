@@ -188,26 +188,69 @@ int boundedRep(lua_State *state)
 }
 
 // table.insert and table.remove shift up to #t elements without calling back
-// into Lua when the table is plain; __len can report any size.
-void checkLength(lua_State *state, const char *function)
+// into Lua when the table is plain; __len can report any size, and a second
+// reading could differ from the first: the length is read once, here.
+lua_Integer checkedLength(lua_State *state, const char *function)
 {
-    if (lua_type(state, 1) != LUA_TTABLE)
-        return;
     const lua_Integer length = luaL_len(state, 1);
     if (length > MaxTableElements)
         luaL_error(state, "table too large for '%s'", function);
+    return length;
+}
+
+constexpr lua_Integer ShiftsPerCheck = 1024;
+
+// The original, run in this frame: it raises its own argument errors, named
+// as Lua names them.
+int callOriginalHere(lua_State *state)
+{
+    return lua_tocfunction(state, lua_upvalueindex(1))(state);
 }
 
 int boundedInsert(lua_State *state)
 {
-    checkLength(state, "insert");
-    return callOriginal(state);
+    if (lua_type(state, 1) != LUA_TTABLE)
+        return callOriginalHere(state);
+    const lua_Integer firstEmpty = checkedLength(state, "insert") + 1;
+    lua_Integer position = firstEmpty;
+    switch (lua_gettop(state)) {
+    case 2:
+        break;
+    case 3:
+        position = luaL_checkinteger(state, 2);
+        luaL_argcheck(state, 1 <= position && position <= firstEmpty, 2, "position out of bounds");
+        for (lua_Integer i = firstEmpty; i > position; --i) {
+            lua_geti(state, 1, i - 1);
+            lua_seti(state, 1, i);
+            if (i % ShiftsPerCheck == 0)
+                CalculationEngineExpression::checkTimeLimit(state);
+        }
+        break;
+    default:
+        return luaL_error(state, "wrong number of arguments to 'insert'");
+    }
+    lua_seti(state, 1, position);
+    return 0;
 }
 
 int boundedRemove(lua_State *state)
 {
-    checkLength(state, "remove");
-    return callOriginal(state);
+    if (lua_type(state, 1) != LUA_TTABLE)
+        return callOriginalHere(state);
+    const lua_Integer size = checkedLength(state, "remove");
+    lua_Integer position = luaL_optinteger(state, 2, size);
+    if (position != size)
+        luaL_argcheck(state, 1 <= position && position <= size + 1, 1, "position out of bounds");
+    lua_geti(state, 1, position);
+    for (; position < size; ++position) {
+        lua_geti(state, 1, position + 1);
+        lua_seti(state, 1, position);
+        if (position % ShiftsPerCheck == 0)
+            CalculationEngineExpression::checkTimeLimit(state);
+    }
+    lua_pushnil(state);
+    lua_seti(state, 1, position);
+    return 1;
 }
 
 int boundedMove(lua_State *state)

@@ -5,6 +5,52 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <lua.hpp>
+
+namespace {
+
+// Runs the expression protected and renders every result (or the error).
+QByteArray rendered(const QByteArray &expression)
+{
+    return "local function render(...) local r = table.pack(...) for i = 1, r.n do "
+           "r[i] = type(r[i]) .. ':' .. tostring(r[i]) end return table.concat(r, '|') end "
+           "return render(pcall(function() return "
+           + expression + " end))";
+}
+
+class Probe : public CalculationEngineLuaEngineExpression
+{
+public:
+    QByteArray run(const QByteArray &chunk)
+    {
+        m_result.clear();
+        if (!evaluate(QString::fromUtf8(chunk)))
+            return "failed: " + getLastError().toUtf8();
+        return m_result;
+    }
+
+protected:
+    void handleResult() override { m_result = lua_tostring(luaState(), 1); }
+
+private:
+    QByteArray m_result;
+};
+
+QByteArray runBare(const QByteArray &chunk)
+{
+    lua_State *state = luaL_newstate();
+    luaL_openlibs(state);
+    QByteArray result;
+    if (luaL_loadstring(state, chunk.constData()) == LUA_OK && lua_pcall(state, 0, 1, 0) == LUA_OK)
+        result = lua_tostring(state, -1);
+    else
+        result = "failed: " + QByteArray(lua_tostring(state, -1));
+    lua_close(state);
+    return result;
+}
+
+} // namespace
+
 class TestLuaSandbox : public QObject
 {
     Q_OBJECT
@@ -17,6 +63,8 @@ private slots:
     void noSideEffects();
     void stillWorking_data();
     void stillWorking();
+    void tableShiftsSameAsLua_data();
+    void tableShiftsSameAsLua();
     void nativeLoopsReturnAtOnce_data();
     void nativeLoopsReturnAtOnce();
     void noReachableFinalizers();
@@ -188,6 +236,48 @@ void TestLuaSandbox::stillWorking()
     QVERIFY2(checker.evaluate(text), qPrintable(checker.getLastError()));
 }
 
+void TestLuaSandbox::tableShiftsSameAsLua_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+
+    for (const char *expression : {
+             "(function() local t = {1, 2, 3} table.insert(t, 1, 0) return table.concat(t, ',') end)()",
+             "(function() local t = {1, 2, 3} table.insert(t, 4, 4) return table.concat(t, ',') end)()",
+             "(function() local t = {1, 2, 3} table.insert(t, 9) return table.concat(t, ',') end)()",
+             "table.insert({1}, 3, 0)",
+             "table.insert({1}, 0, 0)",
+             "table.insert({1}, 1, 2, 3)",
+             "table.insert({1})",
+             "table.insert(nil, 1)",
+             "table.insert({}, 'x', 1)",
+             "table.insert({}, 1.5, 1)",
+             "(function() local t = {1, 2, 3} local v = table.remove(t, 1) return v .. ':' .. table.concat(t, ',') end)()",
+             "(function() local t = {1, 2, 3} return table.remove(t) .. ':' .. #t end)()",
+             "(function() local t = {1, 2, 3} return tostring(table.remove(t, 4)) .. ':' .. #t end)()",
+             "table.remove({1, 2}, 5)",
+             "table.remove({1, 2}, 0)",
+             "table.remove({}, 0)",
+             "table.remove({})",
+             "select('#', table.remove({}))",
+             "table.remove(nil)",
+             "table.remove('abc')",
+             "(function() local log = {} local t = setmetatable({}, {__len = function() return 2 end, "
+             "__index = function(_, k) log[#log + 1] = 'g' .. k return k end, "
+             "__newindex = function(_, k, v) log[#log + 1] = 's' .. k .. '=' .. tostring(v) end}) "
+             "table.insert(t, 1, 'x') table.remove(t, 1) return table.concat(log, ' ') end)()",
+             "table.insert(setmetatable({}, {__len = function() return 'x' end}), 1)",
+         })
+        QTest::newRow(expression) << QByteArray(expression);
+}
+
+void TestLuaSandbox::tableShiftsSameAsLua()
+{
+    QFETCH(QByteArray, expression);
+    const QByteArray chunk = rendered(expression);
+    Probe checker;
+    QCOMPARE(checker.run(chunk), runBare(chunk));
+}
+
 void TestLuaSandbox::nativeLoopsReturnAtOnce_data()
 {
     QTest::addColumn<QString>("text");
@@ -197,6 +287,19 @@ void TestLuaSandbox::nativeLoopsReturnAtOnce_data()
     QTest::newRow("empty rep with separator") << "#string.rep('', math.maxinteger, '')" << true;
     QTest::newRow("move") << "table.move({}, 1, math.maxinteger, 1)" << false;
     QTest::newRow("insert") << "table.insert(setmetatable({}, {__len = os.time}), 1, 1) return 1" << false;
+    // The length is read once: a second reading cannot lift the cap.
+    QTest::newRow("insert, length small at first")
+        << "local n = 0 local t = setmetatable({}, {__len = function() n = n + 1 "
+           "if n == 1 then return 0 end return 2^40 end}) table.insert(t, 1, 1) return 1"
+        << true;
+    QTest::newRow("remove, length small at first")
+        << "local n = 0 local t = setmetatable({}, {__len = function() n = n + 1 "
+           "if n == 1 then return 1 end return 2^40 end}) table.remove(t, 1) return 1"
+        << true;
+    QTest::newRow("remove keeps to the time limit")
+        << "table.remove(setmetatable({}, {__len = function() return 2^22 end}), 1) return 1" << false;
+    QTest::newRow("insert keeps to the time limit")
+        << "table.insert(setmetatable({}, {__len = function() return 2^22 end}), 1, 1) return 1" << false;
 }
 
 void TestLuaSandbox::nativeLoopsReturnAtOnce()
