@@ -81,7 +81,7 @@ ActionEditor::~ActionEditor()
     m_spare.clear();
     m_created.clear();
     for (const QPointer<ActionTextBlock>& block : created) {
-        if (block && !m_handedOut.contains(block))
+        if (block && !takenOver(block))
             delete block.data();
     }
 }
@@ -334,6 +334,12 @@ ActionTextBlock* ActionEditor::takeTextObject()
     return block;
 }
 
+bool ActionEditor::takenOver(const ActionTextBlock* block) const
+{
+    // Own blocks are made without parent: one that has a parent now was taken by an action.
+    return block->parent() || m_handedOut.contains(const_cast<ActionTextBlock*>(block));
+}
+
 QMap<int, ActionTextBlock*> ActionEditor::getTextBlocks()
 {
     const QMap<int, ActionTextBlock*> result = peekTextBlocks();
@@ -436,10 +442,15 @@ QMap<int, ActionTextBlock*> ActionEditor::peekTextBlocks()
     // the expression as it ends, not of text the user has since removed), given ones are
     // let go.
     const auto retire = [this](ActionTextBlock* block) {
-        if (block && m_created.contains(block) && !m_spare.contains(block)) {
+        if (!block || !m_created.contains(block) || m_spare.contains(block))
+            return;
+        if (block->parent()) {
+            m_created.removeAll(block); // an action took it
             m_handedOut.removeAll(block);
-            m_spare.append(block);
+            return;
         }
+        m_handedOut.removeAll(block);
+        m_spare.append(block);
     };
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (!it->placeholder && !usedIds.contains(it.key())) {
@@ -479,7 +490,7 @@ void ActionEditor::releaseBlocks(const QMap<int, ActionTextBlock*>& kept)
     for (const QPointer<ActionTextBlock>& block : qAsConst(m_created)) {
         if (!block)
             continue;
-        const bool given = m_handedOut.contains(block);
+        const bool given = takenOver(block);
         if (back.contains(block.data())) {
             created.append(block);
             if (given)

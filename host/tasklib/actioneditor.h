@@ -124,6 +124,8 @@ private:
     void syncPlaceholders();
     // Forgets the shown blocks; own ones that come back in kept stay in use.
     void releaseBlocks(const QMap<int, ActionTextBlock*>& kept = QMap<int, ActionTextBlock*>());
+    // An own block that getTextBlocks handed out or that someone has taken as child.
+    bool takenOver(const ActionTextBlock* block) const;
     void insertPlainText(QTextCursor& cursor, const QString& text);
     QTextCharFormat typingFormatAt(int position) const;
     void alignSelection();

@@ -421,6 +421,8 @@ private slots:
         QList<QPointer<ActionTextBlock>> own;
         QPointer<ActionTextBlock> placeholder;
         QPointer<ActionTextBlock> handedOut;
+        QObject action;
+        QPointer<ActionTextBlock> taken;
         {
             PeekingEditor editor;
             const auto collect = [&editor, &own]() {
@@ -453,7 +455,18 @@ private slots:
             press(&editor, QStringLiteral("5 * 2"));
             QCOMPARE(editor.getPlainText(), QStringLiteral("5 * 2"));
             collect();
+
+            // Taken as an action's child, a block stays the action's even once its text is gone.
+            taken = editor.getTextBlocks().value(0);
+            taken->setParent(&action);
+            editor.selectAll();
+            press(&editor, QStringLiteral("Delete 7"));
+            QCOMPARE(editor.getPlainText(), QStringLiteral("7"));
+            collect();
         }
+        QVERIFY(taken);
+        QCOMPARE(taken->parent(), &action);
+        own.removeAll(taken);
         QVERIFY(!own.isEmpty());
         for (const QPointer<ActionTextBlock>& block : qAsConst(own))
             QVERIFY(!block || block == handedOut);
