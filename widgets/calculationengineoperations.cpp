@@ -19,6 +19,8 @@ CalculationEngineOperations::CalculationEngineOperations(QWidget* parent)
 {
     m_sourceDataType.dataType = EnumNodeSimpleDataType_None;
     m_sourceDataType.isArray = false;
+    // A label dropped back onto its own palette ends as a move and hides.
+    setAcceptDrops(true);
 }
 
 CalculationEngineOperations::~CalculationEngineOperations() = default;
@@ -134,29 +136,30 @@ void CalculationEngineOperations::mousePressEvent(QMouseEvent* event)
 
 void CalculationEngineOperations::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    if (event->source() == this) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
-    }
+    acceptDrag(event);
 }
 
 void CalculationEngineOperations::dropEvent(QDropEvent* event)
+{
+    // Nothing is moved or created: a label dropped on its own palette stays hidden.
+    acceptDrag(event);
+}
+
+void CalculationEngineOperations::acceptDrag(QDropEvent* event)
 {
     if (!event->mimeData()->hasText()) {
         event->ignore();
         return;
     }
-    // Nothing is moved or created: a label dropped on its own palette stays hidden.
     if (event->source() == this) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
+    } else if (event->possibleActions() & Qt::CopyAction) {
+        // The palette keeps nothing of a foreign drop: as a move it would
+        // delete, say, the expression text dragged here from the editor.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     } else {
-        event->acceptProposedAction();
+        event->ignore();
     }
 }

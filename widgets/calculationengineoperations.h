@@ -49,6 +49,9 @@ public:
     static QString getOperationMimeType();
     static QString getSourceItemMimeType();
 
+private:
+    void acceptDrag(QDropEvent* event);
+
 signals:
     void operationLabelClicked(OperationLabel* poperationLabel);
     void sourceDataTypeChanged();

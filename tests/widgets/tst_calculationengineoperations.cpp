@@ -153,18 +153,24 @@ private slots:
         QVERIFY(!palette.findChild<QDrag*>());
     }
 
-    void dropsFromElsewhereAreAcceptedWithTheirAction_data()
+    void dropsFromElsewhereAreAcceptedAsCopies_data()
     {
         QTest::addColumn<bool>("withText");
-        QTest::newRow("with text") << true;
-        QTest::newRow("without text") << false;
+        QTest::addColumn<Qt::DropActions>("actions");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("with text") << true << Qt::DropActions(Qt::CopyAction | Qt::MoveAction) << true;
+        QTest::newRow("without text") << false << Qt::DropActions(Qt::CopyAction | Qt::MoveAction) << false;
+        // A move would make the source delete what it dragged here.
+        QTest::newRow("move only") << true << Qt::DropActions(Qt::MoveAction) << false;
     }
 
-    void dropsFromElsewhereAreAcceptedWithTheirAction()
+    void dropsFromElsewhereAreAcceptedAsCopies()
     {
         QFETCH(bool, withText);
+        QFETCH(Qt::DropActions, actions);
+        QFETCH(bool, accepted);
         MathematicalOperations palette;
-        palette.setAcceptDrops(true);
+        QVERIFY(palette.acceptDrops());
         palette.show();
         QVERIFY(QTest::qWaitForWindowExposed(&palette));
         const int before = palette.findChildren<OperationLabel*>().size();
@@ -174,16 +180,18 @@ private slots:
             data.setText(QStringLiteral("7"));
         else
             data.setData(QStringLiteral("application/octet-stream"), "x");
-        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Shift proposes a move.
+        QDragEnterEvent enter(QPoint(1, 1), actions, &data, Qt::LeftButton, Qt::ShiftModifier);
         enter.setAccepted(false);
         QCoreApplication::sendEvent(&palette, &enter);
-        QCOMPARE(enter.isAccepted(), withText);
+        QCOMPARE(enter.isAccepted(), accepted);
 
-        QDropEvent drop(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(1, 1), actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(drop.proposedAction(), Qt::MoveAction);
         drop.setAccepted(false);
         QCoreApplication::sendEvent(&palette, &drop);
-        QCOMPARE(drop.isAccepted(), withText);
-        if (withText)
+        QCOMPARE(drop.isAccepted(), accepted);
+        if (accepted)
             QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QCOMPARE(palette.findChildren<OperationLabel*>().size(), before);
     }
