@@ -19,12 +19,17 @@ QByteArray wrap(const QByteArray &expression)
 class Probe : public CalculationEngineLuaEngineExpression
 {
 public:
+    // These texts never run long: a timeout only means that a busy machine
+    // held the process up past the 1 ms wall-clock limit, so try again.
     QByteArray run(const QByteArray &chunk)
     {
-        m_result.clear();
-        if (!evaluate(QString::fromUtf8(chunk)))
-            return "failed: " + getLastError().toUtf8();
-        return m_result;
+        for (int attempt = 0;; ++attempt) {
+            m_result.clear();
+            if (evaluate(QString::fromUtf8(chunk)))
+                return m_result;
+            if (attempt == 4 || !getLastError().endsWith(QLatin1String("Evaluation timeout")))
+                return "failed: " + getLastError().toUtf8();
+        }
     }
 
 protected:

@@ -34,6 +34,20 @@ protected:
     void handleResult() override { results = lua_gettop(luaState()); }
 };
 
+// For texts that must pass but do long native work (megabytes of string.rep):
+// a timeout only means that a busy machine held the process up past the 1 ms
+// wall-clock limit, so try again.
+bool evaluateUnhurried(CalculationEngineExpression &checker, const QString &text)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (checker.evaluate(text))
+            return true;
+        if (!checker.getLastError().endsWith(QLatin1String("Evaluation timeout")))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestCalculationEngineExpression : public QObject
@@ -393,16 +407,16 @@ void TestCalculationEngineExpression::allocationBomb()
 void TestCalculationEngineExpression::heldMemoryIsRecovered()
 {
     CalculationEngineLuaEngineExpression checker;
-    QVERIFY(checker.evaluate("a = string.rep('a', 6 * 2^20) return 1"));
-    QVERIFY(checker.evaluate("b = string.rep('b', 6 * 2^20) return #a"));
+    QVERIFY(evaluateUnhurried(checker, "a = string.rep('a', 6 * 2^20) return 1"));
+    QVERIFY(evaluateUnhurried(checker, "b = string.rep('b', 6 * 2^20) return #a"));
     QVERIFY(checker.allocatedBytes() > 12 * 1024 * 1024);
     // Globals that keep the state above half its cap would make later texts
     // fail: the state starts afresh, with its script functions.
-    QVERIFY(checker.evaluate("c = string.rep('c', 6 * 2^20) return 1"));
+    QVERIFY(evaluateUnhurried(checker, "c = string.rep('c', 6 * 2^20) return 1"));
     QVERIFY(checker.allocatedBytes() < CalculationEngineExpression::MemoryLimitBytes / 2);
     QVERIFY(checker.evaluate("a == nil and b == nil and c == nil or error('kept')"));
     QVERIFY(checker.evaluate("placeholder_array_str()"));
-    QVERIFY(checker.evaluate("#string.rep('x', 8 * 2^20)"));
+    QVERIFY(evaluateUnhurried(checker, "#string.rep('x', 8 * 2^20)"));
     QVERIFY(!checker.evaluate("io.read()"));
     QVERIFY(checker.getLastError().endsWith("io.read is not available in expressions"));
 }

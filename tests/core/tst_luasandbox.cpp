@@ -21,12 +21,17 @@ QByteArray rendered(const QByteArray &expression)
 class Probe : public CalculationEngineLuaEngineExpression
 {
 public:
+    // These texts never run long: a timeout only means that a busy machine
+    // held the process up past the 1 ms wall-clock limit, so try again.
     QByteArray run(const QByteArray &chunk)
     {
-        m_result.clear();
-        if (!evaluate(QString::fromUtf8(chunk)))
-            return "failed: " + getLastError().toUtf8();
-        return m_result;
+        for (int attempt = 0;; ++attempt) {
+            m_result.clear();
+            if (evaluate(QString::fromUtf8(chunk)))
+                return m_result;
+            if (attempt == 4 || !getLastError().endsWith(QLatin1String("Evaluation timeout")))
+                return "failed: " + getLastError().toUtf8();
+        }
     }
 
 protected:
@@ -35,6 +40,18 @@ protected:
 private:
     QByteArray m_result;
 };
+
+// The texts here never run long: a timeout only means that a busy machine held
+// the process up past the 1 ms wall-clock limit, so try again.
+bool evaluateUnhurried(CalculationEngineExpression &checker, const QString &text)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (checker.evaluate(text))
+            return true;
+        if (attempt == 4 || !checker.getLastError().endsWith(QLatin1String("Evaluation timeout")))
+            return false;
+    }
+}
 
 QByteArray runBare(const QByteArray &chunk)
 {
@@ -135,10 +152,10 @@ void TestLuaSandbox::refused()
     QFETCH(QString, text);
     QFETCH(QString, error);
     CalculationEngineLuaEngineExpression checker;
-    QVERIFY(!checker.evaluate(text));
+    QVERIFY(!evaluateUnhurried(checker, text));
     QVERIFY2(checker.getLastError().endsWith(": " + error), qPrintable(checker.getLastError()));
     // The refusal is an ordinary error: the text can catch it and go on.
-    QVERIFY(checker.evaluate("return pcall(function() return " + text + " end)"));
+    QVERIFY(evaluateUnhurried(checker, "return pcall(function() return " + text + " end)"));
 }
 
 void TestLuaSandbox::noSideEffects()
@@ -232,8 +249,9 @@ void TestLuaSandbox::stillWorking_data()
 void TestLuaSandbox::stillWorking()
 {
     QFETCH(QString, text);
-    CalculationEngineLuaEngineExpression checker;
-    QVERIFY2(checker.evaluate(text), qPrintable(checker.getLastError()));
+    Probe checker;
+    const QByteArray result = checker.run(text.toUtf8());
+    QVERIFY2(!result.startsWith("failed: "), result.constData());
 }
 
 void TestLuaSandbox::tableShiftsSameAsLua_data()

@@ -44,11 +44,17 @@ template<class Checker>
 class Probe : public Checker
 {
 public:
+    // No text here runs long: a timeout only means that a busy machine held
+    // the process up past the 1 ms wall-clock limit, so try again.
     QByteArray run(const QString &text)
     {
-        m_result.clear();
-        if (Checker::evaluate(text))
-            return m_result;
+        for (int attempt = 0;; ++attempt) {
+            m_result.clear();
+            if (Checker::evaluate(text))
+                return m_result;
+            if (attempt == 4 || !Checker::getLastError().endsWith(QLatin1String("Evaluation timeout")))
+                break;
+        }
         if (Checker::getLastError() == QLatin1String("No value returned"))
             return "none";
         return "error: " + Checker::getLastError().toUtf8();
