@@ -1,58 +1,7 @@
-#include "core/calculationengineluaengineexpression.h"
+#include "luaprobe.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
-
-#include <lua.hpp>
-
-namespace {
-
-// Runs the expression protected and renders every result (or the error).
-QByteArray wrap(const QByteArray &expression)
-{
-    return "local function render(...) local r = table.pack(...) for i = 1, r.n do "
-           "r[i] = type(r[i]) .. ':' .. tostring(r[i]) end return table.concat(r, '|') end "
-           "return render(pcall(function() return "
-           + expression + " end))";
-}
-
-class Probe : public CalculationEngineLuaEngineExpression
-{
-public:
-    // These texts never run long: a timeout only means that a busy machine
-    // held the process up past the 1 ms wall-clock limit, so try again.
-    QByteArray run(const QByteArray &chunk)
-    {
-        for (int attempt = 0;; ++attempt) {
-            m_result.clear();
-            if (evaluate(QString::fromUtf8(chunk)))
-                return m_result;
-            if (attempt == 4 || !getLastError().endsWith(QLatin1String("Evaluation timeout")))
-                return "failed: " + getLastError().toUtf8();
-        }
-    }
-
-protected:
-    void handleResult() override { m_result = lua_tostring(luaState(), 1); }
-
-private:
-    QByteArray m_result;
-};
-
-QByteArray runBare(const QByteArray &chunk)
-{
-    lua_State *state = luaL_newstate();
-    luaL_openlibs(state);
-    QByteArray result;
-    if (luaL_loadstring(state, chunk.constData()) == LUA_OK && lua_pcall(state, 0, 1, 0) == LUA_OK)
-        result = lua_tostring(state, -1);
-    else
-        result = "failed: " + QByteArray(lua_tostring(state, -1));
-    lua_close(state);
-    return result;
-}
-
-} // namespace
 
 class TestBoundedPatterns : public QObject
 {
@@ -175,8 +124,8 @@ void TestBoundedPatterns::sameAsLua_data()
 void TestBoundedPatterns::sameAsLua()
 {
     QFETCH(QByteArray, expression);
-    const QByteArray chunk = wrap(expression);
-    Probe checker;
+    const QByteArray chunk = renderedResults(expression);
+    LuaProbe checker;
     QCOMPARE(checker.run(chunk), runBare(chunk));
 }
 

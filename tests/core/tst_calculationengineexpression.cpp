@@ -2,6 +2,7 @@
 #include "core/calculationenginelogicalexpression.h"
 #include "core/calculationengineluaengineexpression.h"
 #include "core/calculationenginemathematicalexpression.h"
+#include "luaprobe.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -34,19 +35,6 @@ protected:
     void handleResult() override { results = lua_gettop(luaState()); }
 };
 
-// For texts that must pass but do long native work (megabytes of string.rep):
-// a timeout only means that a busy machine held the process up past the 1 ms
-// wall-clock limit, so try again.
-bool evaluateUnhurried(CalculationEngineExpression &checker, const QString &text)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (checker.evaluate(text))
-            return true;
-        if (!checker.getLastError().endsWith(QLatin1String("Evaluation timeout")))
-            return false;
-    }
-    return false;
-}
 
 } // namespace
 

@@ -1,72 +1,9 @@
-#include "core/calculationengineluaengineexpression.h"
+#include "luaprobe.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <lua.hpp>
-
-namespace {
-
-// Runs the expression protected and renders every result (or the error).
-QByteArray rendered(const QByteArray &expression)
-{
-    return "local function render(...) local r = table.pack(...) for i = 1, r.n do "
-           "r[i] = type(r[i]) .. ':' .. tostring(r[i]) end return table.concat(r, '|') end "
-           "return render(pcall(function() return "
-           + expression + " end))";
-}
-
-class Probe : public CalculationEngineLuaEngineExpression
-{
-public:
-    // These texts never run long: a timeout only means that a busy machine
-    // held the process up past the 1 ms wall-clock limit, so try again.
-    QByteArray run(const QByteArray &chunk)
-    {
-        for (int attempt = 0;; ++attempt) {
-            m_result.clear();
-            if (evaluate(QString::fromUtf8(chunk)))
-                return m_result;
-            if (attempt == 4 || !getLastError().endsWith(QLatin1String("Evaluation timeout")))
-                return "failed: " + getLastError().toUtf8();
-        }
-    }
-
-protected:
-    void handleResult() override { m_result = lua_tostring(luaState(), 1); }
-
-private:
-    QByteArray m_result;
-};
-
-// The texts here never run long: a timeout only means that a busy machine held
-// the process up past the 1 ms wall-clock limit, so try again.
-bool evaluateUnhurried(CalculationEngineExpression &checker, const QString &text)
-{
-    for (int attempt = 0;; ++attempt) {
-        if (checker.evaluate(text))
-            return true;
-        if (attempt == 4 || !checker.getLastError().endsWith(QLatin1String("Evaluation timeout")))
-            return false;
-    }
-}
-
-QByteArray runBare(const QByteArray &chunk)
-{
-    lua_State *state = luaL_newstate();
-    luaL_openlibs(state);
-    QByteArray result;
-    if (luaL_loadstring(state, chunk.constData()) == LUA_OK && lua_pcall(state, 0, 1, 0) == LUA_OK)
-        result = lua_tostring(state, -1);
-    else
-        result = "failed: " + QByteArray(lua_tostring(state, -1));
-    lua_close(state);
-    return result;
-}
-
-} // namespace
 
 class TestLuaSandbox : public QObject
 {
@@ -249,7 +186,7 @@ void TestLuaSandbox::stillWorking_data()
 void TestLuaSandbox::stillWorking()
 {
     QFETCH(QString, text);
-    Probe checker;
+    LuaProbe checker;
     const QByteArray result = checker.run(text.toUtf8());
     QVERIFY2(!result.startsWith("failed: "), result.constData());
 }
@@ -291,8 +228,8 @@ void TestLuaSandbox::tableShiftsSameAsLua_data()
 void TestLuaSandbox::tableShiftsSameAsLua()
 {
     QFETCH(QByteArray, expression);
-    const QByteArray chunk = rendered(expression);
-    Probe checker;
+    const QByteArray chunk = renderedResults(expression);
+    LuaProbe checker;
     QCOMPARE(checker.run(chunk), runBare(chunk));
 }
 
