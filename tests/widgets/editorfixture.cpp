@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtTest>
 
 #include <configlib/cfgdatasource.h>
 #include <configlib/cfgitem.h>
@@ -13,6 +14,7 @@
 #include <tasklib/placeholderreference.h>
 
 #include "widgets/expressioneditor.h"
+#include "widgets/operationlabel.h"
 
 EditorFixture::EditorFixture()
     : root(new CfgRoot)
@@ -168,4 +170,17 @@ ComposerWindow::~ComposerWindow()
             delete block;
     }
     editor->clear();
+}
+
+bool ComposerWindow::clickLabel(const QString& text)
+{
+    if (!palette)
+        return false;
+    for (OperationLabel* label : palette->findChildren<OperationLabel*>()) {
+        if (label->text() == text) {
+            QTest::mouseClick(label, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }

@@ -62,6 +62,9 @@ public:
     explicit ComposerWindow(CalculationEngineOperations* palette);
     ~ComposerWindow() override;
 
+    // Clicks the palette's label showing that text; false when there is none.
+    bool clickLabel(const QString& text);
+
     CalculationEngineOperations* palette;
     ExpressionEditor* editor;
     QLabel* status;

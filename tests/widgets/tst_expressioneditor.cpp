@@ -168,13 +168,7 @@ private slots:
 
         Setup setup(new MathematicalOperations);
         press(setup.window.editor, QStringLiteral("2"));
-        OperationLabel* button = nullptr;
-        for (OperationLabel* candidate : setup.window.palette->findChildren<OperationLabel*>()) {
-            if (candidate->text() == label)
-                button = candidate;
-        }
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(setup.window.clickLabel(label));
         QCOMPARE(setup.window.editor->getPlainText(), text);
         QVERIFY(setup.window.editor->hasFocus());
     }

@@ -75,14 +75,8 @@ struct Composer {
 
     void click(const QString& text)
     {
-        const QList<OperationLabel*> labels = palette->findChildren<OperationLabel*>();
-        for (OperationLabel* label : labels) {
-            if (label->text() == text) {
-                QTest::mouseClick(label, Qt::LeftButton);
-                return;
-            }
-        }
-        QFAIL(qPrintable("no label " + text));
+        if (!window.clickLabel(text))
+            QFAIL(qPrintable("no label " + text));
     }
 
     void format(const QString& text) { clickRadio(radio(*palette, text)); }
