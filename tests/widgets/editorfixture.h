@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <QtTest>
 
 #include "widgets/calculationengineoperations.h"
 
@@ -68,4 +69,22 @@ public:
     CalculationEngineOperations* palette;
     ExpressionEditor* editor;
     QLabel* status;
+};
+
+// A palette of the given kind beside a shown editor, as the expression page shows them.
+template <class Palette>
+struct PaletteComposer {
+    Palette* palette = new Palette;
+    ComposerWindow window{palette};
+    ExpressionEditor* editor = window.editor;
+    QLabel* status = window.status;
+
+    PaletteComposer() { window.show(); }
+
+    // Fails the running test when the palette shows no such label.
+    void click(const QString& text)
+    {
+        if (!window.clickLabel(text))
+            QTest::qFail(qPrintable("no label " + text), __FILE__, __LINE__);
+    }
 };

@@ -64,21 +64,7 @@ QStringList sorted(QStringList list)
 
 const QStringList operatorLabels = {"(", ")", "AND", "NAND", ">>", "OR", "<<", "NOR", "==", "XOR", "~=", "NOT"};
 
-// The palette beside a shown editor, as the expression page shows them.
-struct Composer {
-    LogicalOperations* palette = new LogicalOperations;
-    ComposerWindow window{palette};
-    ExpressionEditor* editor = window.editor;
-    QLabel* status = window.status;
-
-    Composer() { window.show(); }
-
-    void click(const QString& text)
-    {
-        if (!window.clickLabel(text))
-            QFAIL(qPrintable("no label " + text));
-    }
-
+struct Composer : PaletteComposer<LogicalOperations> {
     void format(const QString& text) { clickRadio(radio(*palette, text)); }
 };
 

@@ -13,21 +13,7 @@ namespace {
 
 const QString validStyleColour = "rgb(107, 200, 20)";
 
-// The palette beside a shown editor, as the expression page shows them.
-struct Composer {
-    LuaEngineOperations* palette = new LuaEngineOperations;
-    ComposerWindow window{palette};
-    ExpressionEditor* editor = window.editor;
-    QLabel* status = window.status;
-
-    Composer() { window.show(); }
-
-    void click(const QString& text)
-    {
-        if (!window.clickLabel(text))
-            QFAIL(qPrintable("no label " + text));
-    }
-};
+using Composer = PaletteComposer<LuaEngineOperations>;
 
 } // namespace
 
