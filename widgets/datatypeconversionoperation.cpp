@@ -285,52 +285,51 @@ void DatatypeConversionOperation::createMessageForm(const QString& message)
     form.m_pMessageLabel->setText(message);
 }
 
-// The family forms share their group widgets' names, so one template takes them over.
 template <class Form>
-static void translateDestinationRows(Form& form)
+void DatatypeConversionOperation::takeDestinationRows(Form& form)
 {
-    form.m_pDestinationLabel->setText(
-        DatatypeConversionOperation::tr("Please select the destination data type", "ZAV_STRING_ID_06160"));
+    form.m_pDestinationLabel->setText(tr("Please select the destination data type", "ZAV_STRING_ID_06160"));
+    m_pDestinationComboBox = form.m_pDestinationComboBox;
 }
 
 template <class Form>
-static void translateSeparatorGroup(Form& form)
+void DatatypeConversionOperation::takeSeparatorGroup(Form& form)
 {
-    form.m_pDecimalSeparatorLabel->setText(
-        DatatypeConversionOperation::tr("Decimal separator", "ZAV_STRING_ID_06161"));
-    form.m_pThousandsSeparatorLabel->setText(
-        DatatypeConversionOperation::tr("1000 separator", "ZAV_STRING_ID_06162"));
+    form.m_pDecimalSeparatorLabel->setText(tr("Decimal separator", "ZAV_STRING_ID_06161"));
+    form.m_pThousandsSeparatorLabel->setText(tr("1000 separator", "ZAV_STRING_ID_06162"));
+    m_pSeparatorFrame = form.m_pSeparatorFrame;
+    m_pDecimalSeparatorComboBox = form.m_pDecimalSeparatorComboBox;
+    m_pThousandsSeparatorComboBox = form.m_pThousandsSeparatorComboBox;
+    m_pThousandsSeparatorCheckBox = form.m_pThousandsSeparatorCheckBox;
 }
 
 template <class Form>
-static void translateSourceValueGroup(Form& form)
+void DatatypeConversionOperation::takeSourceValueGroup(Form& form)
 {
-    form.m_pSourceValueLabel->setText(
-        DatatypeConversionOperation::tr("Source value for true (-1)", "ZAV_STRING_ID_06163"));
+    form.m_pSourceValueLabel->setText(tr("Source value for true (-1)", "ZAV_STRING_ID_06163"));
+    m_pSourceValueFrame = form.m_pSourceValueFrame;
+    m_pSourceValueLineEdit = form.m_pSourceValueLineEdit;
 }
 
 template <class Form>
-static void translateDateTimeGroup(Form& form)
+void DatatypeConversionOperation::takeDateTimeGroup(Form& form)
 {
-    form.m_pDateFormatLabel->setText(DatatypeConversionOperation::tr("Date format:", "ZAV_STRING_ID_06207"));
-    form.m_pTimeFormatLabel->setText(DatatypeConversionOperation::tr("Time format:", "ZAV_STRING_ID_06208"));
-    form.m_pPreviewLabel->setText(DatatypeConversionOperation::tr("Preview:", "ZAV_STRING_ID_06209"));
+    form.m_pDateFormatLabel->setText(tr("Date format:", "ZAV_STRING_ID_06207"));
+    form.m_pTimeFormatLabel->setText(tr("Time format:", "ZAV_STRING_ID_06208"));
+    form.m_pPreviewLabel->setText(tr("Preview:", "ZAV_STRING_ID_06209"));
+    m_pDateTimeFrame = form.m_pDateTimeFrame;
+    m_pDateFormatComboBox = form.m_pDateFormatComboBox;
+    m_pTimeFormatComboBox = form.m_pTimeFormatComboBox;
+    m_pPreviewLineEdit = form.m_pPreviewLineEdit;
 }
 
 void DatatypeConversionOperation::createNumericForm()
 {
     Ui::DatatypeConversionNumericFormUI form;
     form.setupUi(this);
-    translateDestinationRows(form);
-    translateSeparatorGroup(form);
-    translateSourceValueGroup(form);
-    m_pDestinationComboBox = form.m_pDestinationComboBox;
-    m_pSeparatorFrame = form.m_pSeparatorFrame;
-    m_pDecimalSeparatorComboBox = form.m_pDecimalSeparatorComboBox;
-    m_pThousandsSeparatorComboBox = form.m_pThousandsSeparatorComboBox;
-    m_pThousandsSeparatorCheckBox = form.m_pThousandsSeparatorCheckBox;
-    m_pSourceValueFrame = form.m_pSourceValueFrame;
-    m_pSourceValueLineEdit = form.m_pSourceValueLineEdit;
+    takeDestinationRows(form);
+    takeSeparatorGroup(form);
+    takeSourceValueGroup(form);
 
     const int source = m_sourceDataType.dataType;
     QStringList destinations = numericDestinations;
@@ -373,10 +372,9 @@ void DatatypeConversionOperation::createBoolForm()
 {
     Ui::DatatypeConversionBoolFormUI form;
     form.setupUi(this);
-    translateDestinationRows(form);
+    takeDestinationRows(form);
     form.m_pDestinationTrueLabel->setText(tr("Destination value for true (-1)", "ZAV_STRING_ID_06203"));
     form.m_pDestinationFalseLabel->setText(tr("Destination value for false (0)", "ZAV_STRING_ID_06204"));
-    m_pDestinationComboBox = form.m_pDestinationComboBox;
     m_pDestinationValueFrame = form.m_pDestinationValueFrame;
     m_pDestinationTrueLineEdit = form.m_pDestinationTrueLineEdit;
     m_pDestinationFalseLineEdit = form.m_pDestinationFalseLineEdit;
@@ -405,13 +403,8 @@ void DatatypeConversionOperation::createDecimalForm()
 {
     Ui::DatatypeConversionDecimalFormUI form;
     form.setupUi(this);
-    translateDestinationRows(form);
-    translateSeparatorGroup(form);
-    m_pDestinationComboBox = form.m_pDestinationComboBox;
-    m_pSeparatorFrame = form.m_pSeparatorFrame;
-    m_pDecimalSeparatorComboBox = form.m_pDecimalSeparatorComboBox;
-    m_pThousandsSeparatorComboBox = form.m_pThousandsSeparatorComboBox;
-    m_pThousandsSeparatorCheckBox = form.m_pThousandsSeparatorCheckBox;
+    takeDestinationRows(form);
+    takeSeparatorGroup(form);
 
     m_pDestinationComboBox->addItems(decimalDestinations);
     setChosenDestination(m_pDestinationComboBox->currentText());
@@ -431,21 +424,10 @@ void DatatypeConversionOperation::createStringForm()
 {
     Ui::DatatypeConversionStringFormUI form;
     form.setupUi(this);
-    translateDestinationRows(form);
-    translateSeparatorGroup(form);
-    translateSourceValueGroup(form);
-    translateDateTimeGroup(form);
-    m_pDestinationComboBox = form.m_pDestinationComboBox;
-    m_pSeparatorFrame = form.m_pSeparatorFrame;
-    m_pDecimalSeparatorComboBox = form.m_pDecimalSeparatorComboBox;
-    m_pThousandsSeparatorComboBox = form.m_pThousandsSeparatorComboBox;
-    m_pThousandsSeparatorCheckBox = form.m_pThousandsSeparatorCheckBox;
-    m_pSourceValueFrame = form.m_pSourceValueFrame;
-    m_pSourceValueLineEdit = form.m_pSourceValueLineEdit;
-    m_pDateTimeFrame = form.m_pDateTimeFrame;
-    m_pDateFormatComboBox = form.m_pDateFormatComboBox;
-    m_pTimeFormatComboBox = form.m_pTimeFormatComboBox;
-    m_pPreviewLineEdit = form.m_pPreviewLineEdit;
+    takeDestinationRows(form);
+    takeSeparatorGroup(form);
+    takeSourceValueGroup(form);
+    takeDateTimeGroup(form);
 
     m_pDestinationComboBox->addItems(stringDestinations);
     selectChosenDestination();
@@ -471,19 +453,14 @@ void DatatypeConversionOperation::createDateTimeForm()
 {
     Ui::DatatypeConversionDateTimeFormUI form;
     form.setupUi(this);
-    translateDestinationRows(form);
-    translateDateTimeGroup(form);
+    takeDestinationRows(form);
+    takeDateTimeGroup(form);
     form.m_pTimeZoneLabel->setText(tr("Time zone:", "ZAV_STRING_ID_06212"));
     form.m_pTDelimiterCheckBox->setText(
         tr("Use \"T\" de&limiter between date format and time format", "ZAV_STRING_ID_06213"));
     form.m_pTimeZoneDesignatorCheckBox->setText(
         tr("Apply time zone designator (Z or +hh:mm or -hh:mm)", "ZAV_STRING_ID_06214"));
-    m_pDestinationComboBox = form.m_pDestinationComboBox;
-    m_pDateTimeFrame = form.m_pDateTimeFrame;
-    m_pDateFormatComboBox = form.m_pDateFormatComboBox;
-    m_pTimeFormatComboBox = form.m_pTimeFormatComboBox;
     m_pTimeZoneComboBox = form.m_pTimeZoneComboBox;
-    m_pPreviewLineEdit = form.m_pPreviewLineEdit;
     m_pTDelimiterCheckBox = form.m_pTDelimiterCheckBox;
     m_pTimeZoneDesignatorCheckBox = form.m_pTimeZoneDesignatorCheckBox;
 

@@ -50,6 +50,12 @@ private:
     void createDecimalForm();
     void createStringForm();
     void createDateTimeForm();
+    // The family forms share their group widgets' names: each takes one group
+    // over, translated, from whichever form has it.
+    template <class Form> void takeDestinationRows(Form& form);
+    template <class Form> void takeSeparatorGroup(Form& form);
+    template <class Form> void takeSourceValueGroup(Form& form);
+    template <class Form> void takeDateTimeGroup(Form& form);
 
     void setupSeparatorGroup();
     void setupDateTimeGroup();
