@@ -369,6 +369,19 @@ tagEnumStatusCode TaskHandler::validate(State &state, QString &message, int &lin
     return EnumStatusCode_Good;
 }
 
+// Takes the new list and deletes the objects it no longer holds; the list is
+// replaced first, so nothing being deleted is still found through it.
+template <class T>
+static void replaceKeeping(QList<T *> &current, const QList<T *> &next)
+{
+    const QList<T *> old = current;
+    current = next;
+    for (T *object : old) {
+        if (!next.contains(object))
+            delete object;
+    }
+}
+
 // Objects of the same id are kept and updated, so actions keep pointing at them.
 void TaskHandler::adopt(const State &state)
 {
@@ -382,11 +395,7 @@ void TaskHandler::adopt(const State &state)
             subscription = new SubscriptionInfo(record.id, record.updateRate, this);
         subscriptions.append(subscription);
     }
-    for (SubscriptionInfo *old : qAsConst(m_subscriptions)) {
-        if (!subscriptions.contains(old))
-            delete old;
-    }
-    m_subscriptions = subscriptions;
+    replaceKeeping(m_subscriptions, subscriptions);
 
     QList<ConditionInfo *> conditions;
     for (const State::Condition &record : state.conditions) {
@@ -401,11 +410,7 @@ void TaskHandler::adopt(const State &state)
             condition = new ConditionInfo(record.id, record.displayName, this);
         conditions.append(condition);
     }
-    for (ConditionInfo *old : qAsConst(m_conditions)) {
-        if (!conditions.contains(old))
-            delete old;
-    }
-    m_conditions = conditions;
+    replaceKeeping(m_conditions, conditions);
 
     QList<Trigger *> triggers;
     for (const State::TriggerRecord &record : state.triggers) {
@@ -429,12 +434,7 @@ void TaskHandler::adopt(const State &state)
         }
         triggers.append(trigger);
     }
-    const QList<Trigger *> oldTriggers = m_triggers;
-    m_triggers = triggers;
-    for (Trigger *old : oldTriggers) {
-        if (!triggers.contains(old))
-            delete old;
-    }
+    replaceKeeping(m_triggers, triggers);
 
     m_items.clear();
     for (const State::Item &item : state.items) {
