@@ -7,20 +7,14 @@
 #include <tasklib/taskhandler.h>
 #include <tasklib/tasksxmlparser.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ConfigurationFolder", text);
-}
-
 QString cannotWrite(const QString &path, const QString &reason)
 {
-    return tr("File: %1 can not be written: %2").arg(QDir::toNativeSeparators(path), reason);
+    return ConfigurationFolder::tr("File: %1 can not be written: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 }
 

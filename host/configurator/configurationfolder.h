@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QString>
 
@@ -13,6 +14,8 @@ class TaskHandler;
 // that keeps the common part of its subscription file.
 class ConfigurationFolder
 {
+    Q_DECLARE_TR_FUNCTIONS(ConfigurationFolder)
+
 public:
     static const QString TasksXmlName;
     static const QString AddressSpaceName;

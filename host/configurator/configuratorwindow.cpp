@@ -115,6 +115,9 @@ void ConfiguratorWindow::createMenus()
 
 void ConfiguratorWindow::start(const ConfiguratorOptions &options)
 {
+    if (m_started)
+        return;
+    m_started = true;
     const QString folder = QDir::cleanPath(QFileInfo(options.configurationFolder).absoluteFilePath());
     if (!m_configurator->loadPlugins(options.pluginsFolder, QFileInfo(folder).absolutePath()))
         CfgMessageBox::ShowWarning(tr("The plug-ins folder %1 does not exist; no module is loaded.")

@@ -32,6 +32,7 @@ public:
 
     // Loads the plug-ins (init, setLanguage, getWidget), then opens the configuration folder
     // (load, show). The init path is the folder's parent. Bad input is reported, never fatal.
+    // Once; a second call does nothing.
     void start(const ConfiguratorOptions &options);
 
     // Reads the folder first: a bad one is reported and the open one stays. Then asks about
@@ -69,4 +70,5 @@ private:
     QAction *m_helpAction = nullptr;
     QActionGroup *m_languageGroup = nullptr;
     OnlineHelpHandler m_previousHelpHandler;
+    bool m_started = false;
 };
