@@ -20,9 +20,10 @@ CalculationEngineTableModel::CalculationEngineTableModel(QObject *parent)
 
 CalculationEngineTableModel::~CalculationEngineTableModel() = default;
 
-int CalculationEngineTableModel::rowCount(const QModelIndex &) const
+int CalculationEngineTableModel::rowCount(const QModelIndex &parent) const
 {
-    return m_actions.size();
+    // A cell has no rows below it, or a view or proxy would descend into every cell.
+    return parent.isValid() ? 0 : m_actions.size();
 }
 
 int CalculationEngineTableModel::columnCount(const QModelIndex &) const

@@ -32,6 +32,7 @@ public:
     explicit CalculationEngineTableModel(QObject *parent = nullptr);
     ~CalculationEngineTableModel() override;
 
+    // The actions; 0 below a cell.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
