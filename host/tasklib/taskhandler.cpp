@@ -894,8 +894,15 @@ void TaskHandler::setTriggerPlaceholdersStatus(Action *action, bool status)
     CfgTriggerInterface *trigger = action->getTriggerInterface();
     if (auto *reference = dynamic_cast<TriggerReference *>(trigger))
         reference->setStatus(status);
-    else if (auto *variable = dynamic_cast<VariableTrigger *>(trigger))
-        variable->setVariablePlaceholderReferences(status);
+    else if (auto *variable = dynamic_cast<VariableTrigger *>(trigger)) {
+        // A variable trigger serves several actions: its placeholders stay on while any of
+        // them is active.
+        bool on = status;
+        const QList<Action *> actions = variable->getActions();
+        for (auto it = actions.cbegin(); !on && it != actions.cend(); ++it)
+            on = *it != action && (*it)->getIsActive();
+        variable->setVariablePlaceholderReferences(on);
+    }
 }
 
 // ---------------------------------------------------------------------------
