@@ -1,0 +1,103 @@
+#pragma once
+
+#include <configlib/cfgmessagebox.h>
+
+#include <QList>
+#include <QMap>
+#include <QMessageBox>
+#include <QModelIndex>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class CalculationEngineAction;
+class CfgRoot;
+class Configurator;
+class TaskHandler;
+class ZAV_CalculationEnginePluginGui;
+class ZAV_TableView;
+
+// Answers the message boxes in place of the user and keeps every request. Queued answers
+// go first; then questions get the default answer, errors and warnings Ok.
+class MessageAnswers
+{
+public:
+    explicit MessageAnswers(QMessageBox::StandardButton defaultAnswer = QMessageBox::No);
+    ~MessageAnswers();
+
+    void queue(QMessageBox::StandardButton answer);
+    QStringList texts() const;
+
+    QList<CfgMessageBox::Request> requests;
+    QMessageBox::StandardButton defaultAnswer;
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    CfgMessageBox::AnswerHandler m_previous;
+};
+
+// The main page on a copy of the example folder (examples/), opened by the host stand-in
+// (the configurator's Configurator as core interface) and loaded as the plug-in's load does:
+// init, setEngineActive from the task document, registerTaskSettings, loadSubscription,
+// populate; then shown as the plug-in's show does. Before load() the copy can be changed
+// (writeFile, setEngineEntry). The destructor unloads (clear) and deletes the page before the
+// folder goes.
+//
+//   Action_1, Action_10: Mathematical, timer Timer_1s, 1000 ms, destinations Server1.Result
+//     and Local.Value; Action_2: Logical, item trigger on PLC1.Line1.Temperature, 250 ms;
+//   Action_3, Action_8: timer Timer_Shift; Action_4: variable trigger HighTemperature;
+//   Action_5: inactive; Action_6, Action_9: Timer_1s; Action_7: item trigger on Pressure.
+class PageFixture
+{
+public:
+    PageFixture();
+    ~PageFixture();
+
+    QString folder() const;
+    QString subscriptionFile() const;
+    void writeFile(const QString &relative, const QByteArray &data);
+    // With or without the runtime add-on entry in Tasks.xml (the engine switch).
+    void setEngineEntry(bool on);
+    // Replaces the preprocessing lines of the subscription file with these.
+    void setActionLines(const QStringList &lines);
+
+    // Opens the folder (the first time) and runs the load road; false with the failing step's
+    // status printed.
+    bool load(bool show = true);
+    // As the plug-in's show and hide do.
+    void showPage();
+    void hidePage();
+
+    ZAV_TableView *table() const;
+    QSharedPointer<CalculationEngineAction> action(const QString &actionId) const;
+    // The view's index of the action's cell; invalid when it has no row.
+    QModelIndex index(const QString &actionId, int column = 0) const;
+    // The actions' ids in view order.
+    QStringList rows() const;
+    QStringList column(int column, int role = Qt::DisplayRole) const;
+    // Clicks the rows, the first plainly, the others with Ctrl, as a user selects.
+    void select(const QStringList &actionIds);
+    QStringList selectedIds() const;
+    // Brings the context menu up over the table and answers the entries it offered.
+    QStringList contextMenu(const QString &choose = QString());
+
+    // Saves the configuration as the configurator does; the subscription file's text.
+    QString save();
+    QString actionLine(const QString &actionId);
+    int referenceCount(const QString &itemId, int type) const;
+    // Every reference of the address space, by type.
+    QMap<int, int> referenceCounts() const;
+
+    QString statusText() const;
+    bool isModified() const;
+
+    CfgRoot *root() const;
+    TaskHandler *handler() const;
+
+    QTemporaryDir dir;
+    std::unique_ptr<Configurator> core;
+    ZAV_CalculationEnginePluginGui *page = nullptr;
+};
