@@ -172,7 +172,8 @@ bool PageFixture::load(bool show)
     if (show) {
         page->resize(1000, 800);
         showPage();
-        if (!QTest::qWaitForWindowExposed(page))
+        page->activateWindow();
+        if (!QTest::qWaitForWindowActive(page))
             return false;
     }
     return true;
