@@ -139,7 +139,8 @@ void CalculationEngineItemDelegate::setModelData(QWidget *editor, QAbstractItemM
         if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
             spin->interpretText();
             const QString text = spin->value() == 0 ? spin->specialValueText() : spin->text();
-            if (qobject_cast<QAbstractProxyModel *>(model))
+            auto *proxy = qobject_cast<QAbstractProxyModel *>(model);
+            if (proxy && proxy->sourceModel())
                 model->setData(index, text, Qt::EditRole);
             relay(model, "handleUpdateRateDelegateChangedSlot(QString)", text);
         }

@@ -4,11 +4,11 @@
 #include "plugin/calculationengineitemdelegate.h"
 #include "plugin/calculationenginetablemodel.h"
 
+#include <configlib/error.h>
 #include <configlib/subscriptioninfo.h>
 #include <tasklib/action.h>
 #include <tasklib/taskhandler.h>
 #include <tasklib/trigger.h>
-#include <configlib/error.h>
 #include <widgetlib/zav_tableview.h>
 
 #include <QComboBox>
@@ -62,7 +62,11 @@ public:
     // Opens the cell's editor with the edit key, as a user does.
     QWidget *edit(const QString &actionId, int column)
     {
-        const QModelIndex index = data.index(actionId, column);
+        return edit(data.index(actionId, column));
+    }
+
+    QWidget *edit(const QModelIndex &index)
+    {
         view.setCurrentIndex(index);
         QTest::keyClick(&view, Qt::Key_F2);
         return view.indexWidget(index);
@@ -257,10 +261,7 @@ private slots:
         QSortFilterProxyModel proxy;
         proxy.setSourceModel(&cells);
         m_table->view.setModel(&proxy);
-        const QModelIndex index = proxy.index(0, Model::UpdateRateColumn);
-        m_table->view.setCurrentIndex(index);
-        QTest::keyClick(&m_table->view, Qt::Key_F2);
-        auto *spin = qobject_cast<QSpinBox *>(m_table->view.indexWidget(index));
+        auto *spin = qobject_cast<QSpinBox *>(m_table->edit(proxy.index(0, Model::UpdateRateColumn)));
         QVERIFY(spin);
         QCOMPARE(spin->value(), value);
         QCOMPARE(spin->text(), shown);
@@ -423,11 +424,7 @@ private slots:
         QStandardItemModel plain(2, 5);
         plain.setItem(0, Model::TriggerSettingsColumn, new QStandardItem(QStringLiteral("Timer_1s")));
         m_table->view.setModel(&plain);
-        QWidget *settings = nullptr;
-        const QModelIndex plainCell = plain.index(0, Model::TriggerSettingsColumn);
-        m_table->view.setCurrentIndex(plainCell);
-        QTest::keyClick(&m_table->view, Qt::Key_F2);
-        settings = m_table->view.indexWidget(plainCell);
+        QWidget *settings = m_table->edit(plain.index(0, Model::TriggerSettingsColumn));
         QVERIFY(qobject_cast<QComboBox *>(settings));
         QTest::keyClick(settings, Qt::Key_Down);
         QTest::keyClick(settings, Qt::Key_Return);
