@@ -67,11 +67,12 @@ ActionEditor *VariableConditionSettings::getConditionEditor() const
     return m_pEditor;
 }
 
+// With the advanced editor, page 19 checks the condition.
 bool VariableConditionSettings::validatePage()
 {
-    if (!taskWizard()->checkCondition(state().variableDraftCondition))
-        return false;
-    return taskWizard()->isAdvancedVariableConditionEditorType() || taskWizard()->commitVariableDraft();
+    if (taskWizard()->isAdvancedVariableConditionEditorType())
+        return true;
+    return taskWizard()->checkCondition(state().variableDraftCondition) && taskWizard()->commitVariableDraft();
 }
 
 void VariableConditionSettings::retranslate()

@@ -44,6 +44,43 @@ enum Scenario {
 };
 Q_DECLARE_METATYPE(Scenario)
 
+// The trigger part of an action wizard's properties run: a page of its own before page 1,
+// and accept as the action wizard does it (a new action is made on Finish).
+class PropertiesWizard : public TaskWizard
+{
+public:
+    static const int PropertiesType = 10;
+    static const int OwnPage = 23;
+
+    PropertiesWizard() { setPage(OwnPage, new QWizardPage); }
+
+    void setWizardType(int wizardType) override
+    {
+        TaskWizard::setWizardType(wizardType);
+        if (wizardType == PropertiesType)
+            setStartId(OwnPage);
+    }
+    int nextId() const override
+    {
+        return m_wizardType == PropertiesType && currentId() == OwnPage ? int(TriggerTypePage) : TaskWizard::nextId();
+    }
+    void accept() override
+    {
+        if (!m_pAction)
+            m_pAction = new FakeAction(m_pTaskHandler->getConditionInfoById(""));
+        modifyTrigger();
+        modifyAddCondition();
+        const bool changed = m_anyChanges;
+        m_anyChanges = false;
+        checkUpdateRateChanges();
+        if (m_anyChanges)
+            modifyAddUpdateRate();
+        m_anyChanges = changed;
+        m_variableTriggerName = QString();
+        TaskWizard::accept();
+    }
+};
+
 class TestTaskWizard : public QObject
 {
     Q_OBJECT
@@ -202,7 +239,20 @@ private:
         return reader.getTimerIds(false) + reader.getVariableTriggerIds(false);
     }
 
+    // Next until Finish shows, then Finish.
+    static void finishUntouched(TaskWizard *wizard)
+    {
+        for (int step = 0; step < 10 && !wizard->button(QWizard::FinishButton)->isVisible(); ++step)
+            next(wizard);
+        finish(wizard);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        WizardDriver::quietOffscreenWarnings();
+    }
+
     void init()
     {
         m_root.reset(TaskLibFixture::createAddressSpace());
@@ -283,6 +333,112 @@ private slots:
             return;
         // What the handler writes reads back.
         QCOMPARE(reloadedTriggerIds(), m_handler->getTimerIds(false) + m_handler->getVariableTriggerIds(false));
+    }
+
+    void untouchedRun_data()
+    {
+        QTest::addColumn<int>("wizardType");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("trigger type, timer") << int(TaskWizard::WizardType_TriggerType) << "T1";
+        QTest::newRow("trigger type, variable trigger") << int(TaskWizard::WizardType_TriggerType) << "Hot";
+        QTest::newRow("timer settings") << int(TaskWizard::WizardType_TimerTriggerSettings) << "Shift";
+        QTest::newRow("variable trigger settings") << int(TaskWizard::WizardType_VariableTriggerSettings) << "Hot";
+    }
+
+    // The pages start from the action, so a run finished without a touch changes nothing.
+    void untouchedRun()
+    {
+        QFETCH(int, wizardType);
+        QFETCH(QString, trigger);
+        m_action->setTriggerInterface(this->trigger(trigger));
+        m_action->setSubscriptionInfo(m_handler->getSubscriptionInfo(QString("S250")));
+        m_action->setConditionInfo(m_handler->getConditionInfoById("Night"));
+        const QStringList before = world();
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QCOMPARE(run(wizard, wizardType, m_action.get(), &TestTaskWizard::finishUntouched), int(QDialog::Accepted));
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(!wizard.getAnyChanges());
+        QCOMPARE(world(), before);
+        // The checks a subclass runs before it asks about Cancel agree.
+        wizard.checkConditionChanges();
+        wizard.checkUpdateRateChanges();
+        wizard.checkAllChanges();
+        QVERIFY(!wizard.getAnyChanges());
+    }
+
+    // A run for a new action (the subclass makes it on Finish) with a timer made on the way:
+    // the action gets that timer, the standard rate and the default condition.
+    void newActionGetsItsTrigger()
+    {
+        PropertiesWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QStringList navigator;
+        const int result = run(wizard, PropertiesWizard::PropertiesType, nullptr, [&](TaskWizard *shown) {
+            next(shown);
+            check(shown, "m_pTimerRadioButton");
+            next(shown);
+            choose(widget<QListWidget>(shown, "m_pTriggerListWidget"), m_handler->getAddNewTimerString());
+            next(shown);
+            next(shown);
+            next(shown);
+            next(shown);
+            navigator.append(shown->getNavigatorContentByPage(shown->currentId()));
+            next(shown);
+            finish(shown);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(m_errors, QStringList());
+        std::unique_ptr<Action> action(wizard.getAction());
+        QVERIFY(action);
+        QCOMPARE(action->getTriggerId(), QString("Timer_1"));
+        QCOMPARE(action->getConditionInfo(), m_handler->getConditionInfoById(""));
+        QCOMPARE(action->getSubscriptionInfo(), m_handler->getDefaultSubscriptionInfo());
+        QVERIFY(wizard.getAnyChanges());
+        QCOMPARE(navigator, QStringList("<html><body>Trigger Type<br/><b>Timer Selection</b><br/>Condition and Update Rate"
+                                        "</body></html>"));
+    }
+
+    // The wizard holds its action through a guarded pointer.
+    void deletedActionIsNeverTouched()
+    {
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        const QStringList before = WizardDriver::world(m_handler.get(), m_root.get(), nullptr);
+        wizard.setWizardType(TaskWizard::WizardType_TriggerType);
+        wizard.initializeActionData(m_action.get());
+        m_action.reset();
+        QCOMPARE(wizard.getAction(), nullptr);
+        wizard.restart();
+        TaskWizard::SetExecHandler([](TaskWizard *shown) {
+            finishUntouched(shown);
+            return shown->result();
+        });
+        QCOMPARE(wizard.exec(), int(QDialog::Accepted));
+        QCOMPARE(wizard.getAction(), nullptr);
+        QVERIFY(!wizard.getAnyChanges());
+        QCOMPARE(WizardDriver::world(m_handler.get(), m_root.get(), nullptr), before);
+    }
+
+    // Page 1 always has one visible choice checked; its fields tell which.
+    void hiddenTriggerTypes()
+    {
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QVERIFY(wizard.isTriggerTypeHidden(2));
+        wizard.hideTriggerType(1);
+        wizard.hideTriggerType(4);
+        wizard.hideTriggerType(5);
+        QVERIFY(!wizard.isTriggerTypeHidden(5));
+        QMap<QString, bool> fields;
+        run(wizard, TaskWizard::WizardType_TriggerType, m_action.get(), [&](TaskWizard *shown) {
+            for (const char *name : {"item", "dataChange", "timer", "variable"})
+                fields.insert(name, shown->field(name).toBool());
+            cancel(shown);
+        });
+        const QMap<QString, bool> expected = {{"item", false}, {"dataChange", false}, {"timer", false}, {"variable", true}};
+        QCOMPARE(fields, expected);
+        QCOMPARE(wizard.getChosenTriggerType(), 5);
     }
 };
 
