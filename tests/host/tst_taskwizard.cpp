@@ -13,6 +13,9 @@
 #include <tasklib/taskhandler.h>
 #include <tasklib/taskwizard.h>
 #include <tasklib/trigger.h>
+#include <configlib/openonlinehelp.h>
+#include <tasklib/actiontextblock.h>
+#include <tasklib/variableconditionsettings.h>
 #include <tasklib/variabletrigger.h>
 
 #include <QComboBox>
@@ -439,6 +442,107 @@ private slots:
         const QMap<QString, bool> expected = {{"item", false}, {"dataChange", false}, {"timer", false}, {"variable", true}};
         QCOMPARE(fields, expected);
         QCOMPARE(wizard.getChosenTriggerType(), 5);
+    }
+
+    void refusedTriggerId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("used by a timer") << "T1" << "already used";
+        QTest::newRow("used by a variable trigger") << "Hot" << "already used";
+        QTest::newRow("an item key") << "PLC1.Line1.Temperature_S250" << "names an item";
+        QTest::newRow("a bare item id") << "PLC1.Line1.Temperature" << "names an item";
+        QTest::newRow("blank in front") << " Tick" << "blank";
+        QTest::newRow("empty") << "" << "needs an id";
+        QTest::newRow("add-new text") << "x<Add new timer...>" << "add-new";
+    }
+
+    // An id the file could not tell apart is refused on page 7, and the run stays there.
+    void refusedTriggerId()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, message);
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        int page = 0;
+        run(wizard, TaskWizard::WizardType_AddTimerTrigger, m_action.get(), [&](TaskWizard *shown) {
+            type(widget<QLineEdit>(shown, "m_pTimerIdLineEdit"), id);
+            next(shown);
+            page = shown->currentId();
+            cancel(shown);
+        });
+        QCOMPARE(page, int(TaskWizard::NewTimerPage));
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
+    }
+
+    // Stepping back from page 17 to 16 drops the draft, unless the sequence is being closed.
+    void variableDraftOnStepBack_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("user steps back") << false;
+        QTest::newRow("sequence closed") << true;
+    }
+
+    void variableDraftOnStepBack()
+    {
+        QFETCH(bool, closing);
+        m_action->setTriggerInterface(trigger("Hot"));
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QString shownAgain;
+        run(wizard, TaskWizard::WizardType_VariableTriggerSettings, m_action.get(), [&](TaskWizard *shown) {
+            next(shown);
+            choose(widget<QListWidget>(shown, "m_pTriggerListWidget"), m_handler->getAddNewVariableString());
+            next(shown);
+            type(widget<QLineEdit>(shown, "m_pVariableIdLineEdit"), "Draft");
+            shown->setIsStandardVariableTriggerWizPgSequence(closing);
+            back(shown);
+            shown->setIsStandardVariableTriggerWizPgSequence(false);
+            next(shown);
+            shownAgain = widget<QLineEdit>(shown, "m_pVariableIdLineEdit")->text();
+            cancel(shown);
+        });
+        QCOMPARE(shownAgain, closing ? QString("Draft") : QString("VariableTrigger_1"));
+    }
+
+    // The condition a subclass compares with the clone, as copies it may partly delete.
+    void conditionBlocksOfSelectedTrigger()
+    {
+        m_action->setTriggerInterface(trigger("Hot"));
+        const QStringList before = world();
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        wizard.setWizardType(TaskWizard::WizardType_VariableTriggerSettings);
+        wizard.initializeActionData(m_action.get());
+        QMap<int, ActionTextBlock *> blocks = wizard.getVariableTriggerConditionActionTextBlocks();
+        QString text;
+        QVERIFY(StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, text)));
+        auto *clone = qobject_cast<VariableTrigger *>(wizard.getSelectedVariableTriggerClone());
+        QVERIFY(clone && clone != trigger("Hot"));
+        QCOMPARE(text, clone->getVariableText());
+        QCOMPARE(text, QString("@PLC1.Line1.Temperature@ > 80"));
+        VariableConditionSettings::deleteTextTypeActionTextBlocks(blocks);
+        QCOMPARE(blocks.size(), 1);
+        QVERIFY(blocks.first()->isPlaceholder());
+        QCOMPARE(wizard.getVariableTriggerConditionActionTextBlocks().size(), 2);
+        QCOMPARE(world(), before);
+    }
+
+    void helpTopic()
+    {
+        QList<int> topics;
+        SetOnlineHelpHandler([&](int topic) { topics.append(topic); });
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        run(wizard, TaskWizard::WizardType_TimerTriggerSettings, m_action.get(), [](TaskWizard *shown) {
+            click(shown->button(QWizard::HelpButton));
+            next(shown);
+            click(shown->button(QWizard::HelpButton));
+            cancel(shown);
+        });
+        SetOnlineHelpHandler(nullptr);
+        QCOMPARE(topics, QList<int>({2088, 2091}));
     }
 };
 
