@@ -108,12 +108,7 @@ void VariableConditionSettings::load()
 void VariableConditionSettings::insertItem()
 {
     TaskWizard *chooser = taskWizard()->getVariableTriggerPlaceholdersWizard(0);
-    if (!chooser)
-        return;
-    chooser->setWizardType(TaskWizard::WizardType_PlaceholderItem);
-    chooser->initializeActionData(nullptr);
-    chooser->restart();
-    if (chooser->exec() != QDialog::Accepted || !chooser->getSelectedNode())
+    if (!runChooser(chooser, TaskWizard::WizardType_PlaceholderItem) || !chooser->getSelectedNode())
         return;
     auto *reference = new PlaceholderReference(nullptr, NodeReferenceType_VariablePlaceholder);
     reference->setOwnerNodeCopy(chooser->getSelectedNode());
