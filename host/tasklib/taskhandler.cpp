@@ -14,6 +14,8 @@
 #include <configlib/conditioninfo.h>
 #include <configlib/error.h>
 #include <configlib/subscriptioninfo.h>
+#include <configlib/treemodel.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 #include <QDir>
 #include <QFile>
@@ -1041,8 +1043,15 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
 
 void TaskHandler::selectNodeInView(CfgNode *node, TreeModel *model, ZAV_TreeViewWidget *tree) const
 {
-    // The item trees come with the widget library; until then there is nothing to select in.
-    Q_UNUSED(node)
-    Q_UNUSED(model)
-    Q_UNUSED(tree)
+    if (!node || !model || !tree || tree->model() != model)
+        return;
+    const QModelIndex index = model->getIndexOfNode(node);
+    if (!index.isValid())
+        return;
+    QList<QModelIndex> ancestors;
+    for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+        ancestors.prepend(ancestor);
+    for (const QModelIndex &ancestor : qAsConst(ancestors))
+        tree->expand(ancestor);
+    tree->setCurrentIndex(index);
 }
