@@ -387,6 +387,9 @@ static void replaceKeeping(QList<T *> &current, const QList<T *> &next)
 // Objects of the same id are kept and updated, so actions keep pointing at them.
 void TaskHandler::adopt(const State &state)
 {
+    const QString oldCondition = m_defaultConditionId;
+    const SubscriptionInfo *oldDefault = getDefaultSubscriptionInfo();
+    const unsigned int oldRate = oldDefault ? oldDefault->getUpdateRate() : 0;
     m_itemKeys.clear();
     QList<SubscriptionInfo *> subscriptions;
     for (const State::Subscription &record : state.subscriptions) {
@@ -454,6 +457,10 @@ void TaskHandler::adopt(const State &state)
 
     emit timersListChanged(getTimerIds());
     emit variableTriggersListChanged(getVariableTriggerIds());
+    if (m_defaultConditionId != oldCondition)
+        emit standardConditionTypeChangedSignal(m_defaultConditionId);
+    if (getDefaultSubscriptionInfo()->getUpdateRate() != oldRate)
+        emit standardUpdateRateChangedSignal(int(getDefaultSubscriptionInfo()->getUpdateRate()));
 }
 
 // ---------------------------------------------------------------------------

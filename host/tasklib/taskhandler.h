@@ -120,6 +120,10 @@ public:
 signals:
     void timersListChanged(QStringList timerIds);
     void variableTriggersListChanged(QStringList variableTriggerIds);
+    // After reading a file that changed the default condition (its id) or the default
+    // subscription's update rate.
+    void standardConditionTypeChangedSignal(const QString &conditionType);
+    void standardUpdateRateChangedSignal(int updateRate);
 
 private:
     struct State;
