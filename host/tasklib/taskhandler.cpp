@@ -437,12 +437,12 @@ void TaskHandler::adopt(const State &state)
     replaceKeeping(m_triggers, triggers);
 
     m_items.clear();
+    QSet<QPair<QString, QString>> knownItems;
     for (const State::Item &item : state.items) {
-        bool known = false;
-        for (const ItemRecord &record : qAsConst(m_items))
-            known = known || (record.itemId == item.record.itemId && record.subscriptionId == item.record.subscriptionId);
-        if (!known)
+        if (!knownItems.contains({item.record.itemId, item.record.subscriptionId})) {
+            knownItems.insert({item.record.itemId, item.record.subscriptionId});
             m_items.append(item.record);
+        }
     }
 
     m_defaultSubscriptionId = state.defaultSubscriptionId;
