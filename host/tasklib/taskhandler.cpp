@@ -496,30 +496,32 @@ tagEnumStatusCode TaskHandler::serializeSubscription(QString &text, Error &error
     };
 
     out += QStringLiteral("# Subscriptions\n");
-    bool ok = record({DefaultsRecord, m_defaultSubscriptionId, m_defaultConditionId, m_localeId});
+    if (!record({DefaultsRecord, m_defaultSubscriptionId, m_defaultConditionId, m_localeId}))
+        return EnumStatusCode_Bad;
     for (SubscriptionInfo *subscription : m_subscriptions) {
-        ok = ok
-            && record({SubscriptionRecord, subscription->getId(), QString::number(subscription->getUpdateRate())});
+        if (!record({SubscriptionRecord, subscription->getId(), QString::number(subscription->getUpdateRate())}))
+            return EnumStatusCode_Bad;
     }
-    for (ConditionInfo *condition : m_conditions)
-        ok = ok && record({ConditionRecord, condition->getId(), condition->getDisplayName()});
+    for (ConditionInfo *condition : m_conditions) {
+        if (!record({ConditionRecord, condition->getId(), condition->getDisplayName()}))
+            return EnumStatusCode_Bad;
+    }
     for (Trigger *trigger : m_triggers) {
-        if (!ok)
-            break;
+        QStringList fields;
         if (auto *variable = qobject_cast<VariableTrigger *>(trigger)) {
             // The stored text is the condition; the blocks are only read from it.
             QString condition = variable->getVariableText();
             if (condition.isEmpty())
                 serializeTextStatement(variable->getTextBlocks(), condition);
-            ok = record({VariableTriggerRecord, trigger->getId(), condition});
+            fields = QStringList{VariableTriggerRecord, trigger->getId(), condition};
         } else if (trigger->getTimerKind() == Trigger::TimerKind_Schedule) {
-            ok = record({TimerRecord, trigger->getId(), ScheduleKind, trigger->getSchedule()});
+            fields = QStringList{TimerRecord, trigger->getId(), ScheduleKind, trigger->getSchedule()};
         } else {
-            ok = record({TimerRecord, trigger->getId(), IntervalKind, QString::number(trigger->getInterval())});
+            fields = QStringList{TimerRecord, trigger->getId(), IntervalKind, QString::number(trigger->getInterval())};
         }
+        if (!record(fields))
+            return EnumStatusCode_Bad;
     }
-    if (!ok)
-        return EnumStatusCode_Bad;
 
     // The items read from the file, then every item that carries a reference.
     QList<ItemRecord> items = m_items;
