@@ -1,6 +1,9 @@
 #pragma once
 
+#include "action.h"
 #include "cfgtriggerinterface.h"
+
+#include <configlib/orderedpointerset.h>
 
 #include <QList>
 #include <QObject>
@@ -40,10 +43,8 @@ public:
     // Copy without actions.
     virtual Trigger *clone(QObject *parent = nullptr) const;
 
-protected:
-    QList<Action *> m_actions;
-
 private:
+    OrderedPointerSet<Action, &Action::m_placeInTrigger> m_actions;
     QString m_id;
     TimerKind m_kind = TimerKind_Interval;
     unsigned int m_interval = 1000;
