@@ -123,10 +123,12 @@ ZAV_CalculationEnginePluginGui::~ZAV_CalculationEnginePluginGui()
 void ZAV_CalculationEnginePluginGui::init(ZAV_CFG_CoreInterface *core, QString)
 {
     m_pCoreInterface = core;
+    m_pTaskHandler = nullptr;
     m_pUi->m_pTitleLabel->setText(tr("Data Processing - Preprocessing Engine", "ZAV_STRING_ID_05933"));
     if (core) {
         TaskHandler *handler = nullptr;
-        m_pTaskHandler = core->getTaskHandler(handler) == EnumStatusCode_Good ? handler : nullptr;
+        if (core->getTaskHandler(handler) == EnumStatusCode_Good)
+            m_pTaskHandler = handler;
         ExpressionEditor *editor = m_pUi->m_pZAV_ActionEditor;
         editor->setTaskHandler(m_pTaskHandler);
         editor->setReadOnly(true);
