@@ -662,11 +662,8 @@ void ZAV_CalculationEnginePluginGui::refreshAction(CalculationEngineAction *acti
 void ZAV_CalculationEnginePluginGui::refreshLeftTrigger(CfgTriggerInterface *trigger)
 {
     auto *variable = dynamic_cast<VariableTrigger *>(trigger);
-    if (!variable || !m_pTaskHandler)
-        return;
-    const QList<Action *> actions = variable->getActions();
-    if (!actions.isEmpty())
-        m_pTaskHandler->setTriggerPlaceholdersStatus(actions.first(), actions.first()->getIsActive());
+    if (variable && variable->getActionCount() > 0)
+        variable->setVariablePlaceholderReferences(variable->hasOtherActiveAction(nullptr));
 }
 
 void ZAV_CalculationEnginePluginGui::notifyActionChanged()
@@ -701,7 +698,9 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
         return;
 
     QList<QSharedPointer<CalculationEngineAction>> actions;
-    for (const QModelIndex &index : table->selectedRowIndexes()) {
+    const QModelIndexList rows = table->selectedRowIndexes();
+    actions.reserve(rows.size());
+    for (const QModelIndex &index : rows) {
         const QModelIndex source = m_proxyModel.mapToSource(index);
         if (QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(source.row()))
             actions.append(action);
@@ -711,6 +710,7 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
     clearDetails();
     detachProxy();
     QSet<CalculationEngineAction *> removed;
+    removed.reserve(actions.size());
     QStringList kept;
     for (const QSharedPointer<CalculationEngineAction> &action : qAsConst(actions)) {
         // The task settings refuse before they change anything; such an action keeps its row.

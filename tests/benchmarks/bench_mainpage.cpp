@@ -20,6 +20,8 @@
 #include "pagefixture.h"
 #include "plugin/zav_calculationengineplugingui.h"
 
+#include "paintwatch.h"
+
 namespace {
 
 // Action lines spread over the example's triggers: timers, the variable trigger and item
@@ -40,42 +42,6 @@ QStringList actionLines(int count)
     }
     return lines;
 }
-
-// Runs the step and waits until the table's viewport has painted after it; nanoseconds.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *viewport)
-        : m_viewport(viewport)
-    {
-        viewport->installEventFilter(this);
-    }
-
-    qint64 time(const std::function<void()> &step)
-    {
-        QCoreApplication::processEvents();
-        m_painted = false;
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        m_viewport->update();
-        while (!m_painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return timer.nsecsElapsed();
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    QWidget *m_viewport;
-    bool m_painted = false;
-};
 
 enum Step { Load, Toggle, SwitchOff, SwitchOn, Delete, StepCount };
 const char *const StepNames[] = {"load and show (baseline)", "select all, toggle", "engine switch off",
@@ -122,13 +88,6 @@ bool measure(int count, std::vector<qint64> (&samples)[StepCount])
         return false;
     }
     return true;
-}
-
-double medianMs(std::vector<qint64> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    return (n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2) / 1e6;
 }
 
 } // namespace
