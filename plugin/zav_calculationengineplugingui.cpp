@@ -180,13 +180,7 @@ void ZAV_CalculationEnginePluginGui::populate()
         table->selectRow(0);
 
     connectDelegateSignals();
-    if (m_pTaskHandler) {
-        m_pItemDelegate->setTriggerTypes({Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Item),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_IntervalTimer),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Variable)});
-        m_pItemDelegate->updateTimerTriggerIds(m_pTaskHandler->getTimerIds());
-        m_pItemDelegate->updateVariableTriggerIds(m_pTaskHandler->getVariableTriggerIds());
-    }
+    fillDelegateLists();
     resizeColumns();
 }
 
@@ -263,13 +257,7 @@ void ZAV_CalculationEnginePluginGui::retranslate()
     m_pUi->retranslateUi(this);
     m_pUi->m_pTitleLabel->setText(tr("Data Processing - Preprocessing Engine", "ZAV_STRING_ID_05933"));
     retranslateActions();
-    if (m_pItemDelegate && m_pTaskHandler) {
-        m_pItemDelegate->setTriggerTypes({Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Item),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_IntervalTimer),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Variable)});
-        m_pItemDelegate->updateTimerTriggerIds(m_pTaskHandler->getTimerIds());
-        m_pItemDelegate->updateVariableTriggerIds(m_pTaskHandler->getVariableTriggerIds());
-    }
+    fillDelegateLists();
     if (m_pItemsTreeModel)
         m_pItemsTreeModel->retranslateHeaderString(tr("ZAV Namespace", "ZAV_STRING_ID_05931"));
     if (m_pPlaceholdersTreeModel)
@@ -477,6 +465,18 @@ void ZAV_CalculationEnginePluginGui::createVariableTriggerWizards()
         ->initializePlaceholdersTree(m_pVariablePlaceholdersTreeView);
     createTaskWizard(m_pVariableTriggerWizard2, TaskWizard::WizardType_VariableTriggerSelection, true);
     createTaskWizard(m_pVariableTriggerWizard3, TaskWizard::WizardType_PlaceholderItem, true);
+}
+
+// The editors' lists, in the current language.
+void ZAV_CalculationEnginePluginGui::fillDelegateLists()
+{
+    if (!m_pItemDelegate || !m_pTaskHandler)
+        return;
+    m_pItemDelegate->setTriggerTypes({Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Item),
+                                      Action::getStringTriggerType(CfgTriggerInterface::TriggerType_IntervalTimer),
+                                      Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Variable)});
+    m_pItemDelegate->updateTimerTriggerIds(m_pTaskHandler->getTimerIds());
+    m_pItemDelegate->updateVariableTriggerIds(m_pTaskHandler->getVariableTriggerIds());
 }
 
 void ZAV_CalculationEnginePluginGui::connectDelegateSignals()

@@ -113,6 +113,7 @@ private:
     void createPlaceholdersWizard();
     void createVariableTriggerWizards();
     void connectDelegateSignals();
+    void fillDelegateLists();
     void deleteTreesAndWizards();
     void deleteTree(QPointer<ZAV_TreeViewWidget> &view, QPointer<TreeModel> &model,
                     QPointer<TreeModelItemDelegate> &delegate);
