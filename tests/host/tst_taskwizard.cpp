@@ -1,0 +1,290 @@
+#include <QtTest>
+
+#include <memory>
+
+#include "tasklibfixture.h"
+#include "wizarddriver.h"
+
+#include <configlib/cfgmessagebox.h>
+#include <configlib/cfgroot.h>
+#include <configlib/conditioninfo.h>
+#include <configlib/error.h>
+#include <configlib/subscriptioninfo.h>
+#include <tasklib/taskhandler.h>
+#include <tasklib/taskwizard.h>
+#include <tasklib/trigger.h>
+#include <tasklib/variabletrigger.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace WizardDriver;
+
+static const char *const SubscriptionFile =
+    "DEFAULTS\tS1000\tAlways\t1033\n"
+    "SUBSCRIPTION\tS1000\t1000\n"
+    "SUBSCRIPTION\tS250\t250\n"
+    "CONDITION\tAlways\tAlways true\n"
+    "CONDITION\tNight\tAt night\n"
+    "TIMER\tT1\tinterval\t1000\n"
+    "TIMER\tShift\tschedule\t06:00;14:00\n"
+    "VARIABLE_TRIGGER\tHot\t@PLC1.Line1.Temperature@ > 80\n";
+
+enum Scenario {
+    ChooseTimerConditionRate,
+    NewIntervalTimerInChoice,
+    EditTimerSettings,
+    AddScheduleTimer,
+    EditVariableCondition,
+    AddAdvancedVariableTrigger,
+    NewVariableTriggerInChoice
+};
+Q_DECLARE_METATYPE(Scenario)
+
+class TestTaskWizard : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CfgRoot> m_root;
+    std::unique_ptr<TaskHandler> m_handler;
+    std::unique_ptr<FakeAction> m_action;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_errors;
+
+    Trigger *trigger(const QString &id) const { return m_handler->getTrigger(id); }
+    QStringList world() const { return WizardDriver::world(m_handler.get(), m_root.get(), m_action.get()); }
+
+    // The run of a scenario up to its last page; true when that page was reached.
+    bool drive(Scenario scenario, TaskWizard *wizard)
+    {
+        switch (scenario) {
+        case ChooseTimerConditionRate:
+            check(wizard, "m_pTimerRadioButton");
+            next(wizard);
+            choose(widget<QListWidget>(wizard, "m_pTriggerListWidget"), "Shift");
+            next(wizard);
+            QTest::keyClick(widget<QComboBox>(wizard, "m_pConditionComboBox"), Qt::Key_Down);
+            type(widget<QComboBox>(wizard, "m_pUpdateRateComboBox"), "250 ms");
+            return wizard->currentId() == TaskWizard::ConditionPage;
+        case NewIntervalTimerInChoice:
+            check(wizard, "m_pTimerRadioButton");
+            next(wizard);
+            choose(widget<QListWidget>(wizard, "m_pTriggerListWidget"), m_handler->getAddNewTimerString());
+            next(wizard);
+            type(widget<QLineEdit>(wizard, "m_pTimerIdLineEdit"), "Tick");
+            next(wizard);
+            check(wizard, "m_pIntervalRadioButton");
+            next(wizard);
+            type(widget<QSpinBox>(wizard, "m_pIntervalSpinBox"), "500");
+            next(wizard);
+            // Back on the choice, the new timer chosen.
+            if (wizard->currentId() != TaskWizard::TimerChoicePage
+                || widget<QListWidget>(wizard, "m_pTriggerListWidget")->currentItem()->text() != "Tick")
+                return false;
+            next(wizard);
+            return wizard->currentId() == TaskWizard::ConditionPage;
+        case EditTimerSettings:
+            type(widget<QSpinBox>(wizard, "m_pIntervalSpinBox"), "2000");
+            next(wizard);
+            next(wizard);
+            return wizard->currentId() == TaskWizard::ConditionPage;
+        case AddScheduleTimer:
+            type(widget<QLineEdit>(wizard, "m_pTimerIdLineEdit"), "Nightly");
+            next(wizard);
+            check(wizard, "m_pScheduleRadioButton");
+            next(wizard);
+            type(widget<QLineEdit>(wizard, "m_pScheduleLineEdit"), "22:00");
+            return wizard->currentId() == TaskWizard::ScheduleTimerPage;
+        case EditVariableCondition:
+            type(widget<QLineEdit>(wizard, "m_pConditionLineEdit"), "@PLC1.Line1.Counts@ > 90");
+            next(wizard);
+            next(wizard);
+            return wizard->currentId() == TaskWizard::ConditionPage;
+        case AddAdvancedVariableTrigger:
+            type(widget<QLineEdit>(wizard, "m_pVariableIdLineEdit"), "Cold");
+            check(wizard, "m_pAdvancedRadioButton");
+            next(wizard);
+            next(wizard);
+            type(widget<QLineEdit>(wizard, "m_pConditionLineEdit"), "@PLC1.Line1.Temperature@ < 3");
+            return wizard->currentId() == TaskWizard::AdvancedVariableConditionPage;
+        case NewVariableTriggerInChoice:
+            check(wizard, "m_pVariableRadioButton");
+            next(wizard);
+            choose(widget<QListWidget>(wizard, "m_pTriggerListWidget"), m_handler->getAddNewVariableString());
+            next(wizard);
+            type(widget<QLineEdit>(wizard, "m_pVariableIdLineEdit"), "Warm");
+            check(wizard, "m_pAdvancedRadioButton");
+            next(wizard);
+            next(wizard);
+            type(widget<QLineEdit>(wizard, "m_pConditionLineEdit"), "@PLC1.Line1.Counts@ >= 20");
+            next(wizard);
+            if (wizard->currentId() != TaskWizard::VariableChoicePage
+                || widget<QListWidget>(wizard, "m_pTriggerListWidget")->currentItem()->text() != "Warm")
+                return false;
+            next(wizard);
+            return wizard->currentId() == TaskWizard::ConditionPage;
+        }
+        return false;
+    }
+
+    int wizardTypeOf(Scenario scenario) const
+    {
+        switch (scenario) {
+        case EditTimerSettings:
+            return TaskWizard::WizardType_TimerTriggerSettings;
+        case AddScheduleTimer:
+            return TaskWizard::WizardType_AddTimerTrigger;
+        case EditVariableCondition:
+            return TaskWizard::WizardType_VariableTriggerSettings;
+        case AddAdvancedVariableTrigger:
+            return TaskWizard::WizardType_AddVariableTrigger;
+        default:
+            return TaskWizard::WizardType_TriggerType;
+        }
+    }
+
+    // The action's trigger after an accepted run, and what the new trigger looks like.
+    void expect(Scenario scenario)
+    {
+        switch (scenario) {
+        case ChooseTimerConditionRate:
+            QCOMPARE(m_action->getTriggerId(), QString("Shift"));
+            QCOMPARE(m_action->getConditionInfo()->getId(), QString("Night"));
+            QCOMPARE(m_action->getSubscriptionInfo()->getId(), QString("S250"));
+            break;
+        case NewIntervalTimerInChoice:
+            QCOMPARE(m_action->getTriggerId(), QString("Tick"));
+            QCOMPARE(m_handler->getTimerIds(false), QStringList({"T1", "Shift", "Tick"}));
+            QCOMPARE(trigger("Tick")->getInterval(), 500u);
+            break;
+        case EditTimerSettings:
+            QCOMPARE(m_action->getTriggerId(), QString("T1"));
+            QCOMPARE(trigger("T1")->getInterval(), 2000u);
+            break;
+        case AddScheduleTimer:
+            QCOMPARE(m_action->getTriggerId(), QString("Nightly"));
+            QCOMPARE(trigger("Nightly")->getTimerKind(), Trigger::TimerKind_Schedule);
+            QCOMPARE(trigger("Nightly")->getSchedule(), QString("22:00"));
+            break;
+        case EditVariableCondition:
+            QCOMPARE(m_action->getTriggerId(), QString("Hot"));
+            QCOMPARE(qobject_cast<VariableTrigger *>(trigger("Hot"))->getVariableText(), QString("@PLC1.Line1.Counts@ > 90"));
+            QCOMPARE(m_root->findNode("PLC1.Line1.Counts")->getReferences(NodeReferenceType_VariablePlaceholder).size(), 1);
+            QCOMPARE(m_root->findNode("PLC1.Line1.Temperature")->getReferences(NodeReferenceType_VariablePlaceholder).size(), 0);
+            break;
+        case AddAdvancedVariableTrigger:
+            QCOMPARE(m_action->getTriggerId(), QString("Cold"));
+            QCOMPARE(m_handler->getVariableTriggerIds(false), QStringList({"Hot", "Cold"}));
+            QCOMPARE(m_root->findNode("PLC1.Line1.Temperature")->getReferences(NodeReferenceType_VariablePlaceholder).size(), 2);
+            break;
+        case NewVariableTriggerInChoice:
+            QCOMPARE(m_action->getTriggerId(), QString("Warm"));
+            QCOMPARE(m_handler->getVariableTriggerIds(false), QStringList({"Hot", "Warm"}));
+            QCOMPARE(m_root->findNode("PLC1.Line1.Counts")->getReferences(NodeReferenceType_VariablePlaceholder).size(), 1);
+            break;
+        }
+    }
+
+    // The subscription file as the handler writes it, read back by a second handler.
+    QStringList reloadedTriggerIds()
+    {
+        Error error;
+        const QString path = m_dir->filePath("Subscriptions.txt");
+        if (!StatusCode_IsGood(m_handler->saveSubscription(path, error)))
+            return {error.getText()};
+        TaskHandler reader(m_root.get());
+        if (!StatusCode_IsGood(reader.parseSubscription(path, error, false)))
+            return {error.getText()};
+        return reader.getTimerIds(false) + reader.getVariableTriggerIds(false);
+    }
+
+private slots:
+    void init()
+    {
+        m_root.reset(TaskLibFixture::createAddressSpace());
+        QVERIFY(m_root);
+        m_handler.reset(new TaskHandler(m_root.get()));
+        m_dir.reset(new QTemporaryDir);
+        const QString path = m_dir->filePath("Subscriptions.txt");
+        QVERIFY(TaskLibFixture::writeFile(path, SubscriptionFile));
+        Error error;
+        QVERIFY2(StatusCode_IsGood(m_handler->parseSubscription(path, error, false)), qPrintable(error.getText()));
+        m_action.reset(new FakeAction(m_handler->getConditionInfoById("")));
+        m_action->setSubscriptionInfo(m_handler->getSubscriptionInfo(QString("S1000")));
+        m_action->setTriggerInterface(trigger("T1"));
+        m_errors.clear();
+        CfgMessageBox::SetAnswerHandler([this](const CfgMessageBox::Request &request) {
+            m_errors.append(request.text);
+            return QMessageBox::Ok;
+        });
+    }
+
+    void cleanup()
+    {
+        CfgMessageBox::SetAnswerHandler(nullptr);
+        TaskWizard::SetExecHandler(nullptr);
+        m_action.reset();
+        m_handler.reset();
+        m_root.reset();
+    }
+
+    void drivenRun_data()
+    {
+        QTest::addColumn<Scenario>("scenario");
+        QTest::addColumn<bool>("cancel");
+        const QList<QPair<const char *, Scenario>> scenarios = {
+            {"timer, condition and rate", ChooseTimerConditionRate},
+            {"new interval timer", NewIntervalTimerInChoice},
+            {"timer settings", EditTimerSettings},
+            {"add schedule timer", AddScheduleTimer},
+            {"variable condition", EditVariableCondition},
+            {"add advanced variable trigger", AddAdvancedVariableTrigger},
+            {"new variable trigger", NewVariableTriggerInChoice}};
+        for (const auto &entry : scenarios) {
+            QTest::addRow("%s, finish", entry.first) << entry.second << false;
+            QTest::addRow("%s, cancel", entry.first) << entry.second << true;
+        }
+    }
+
+    // What the user chose lands on the action; Cancel leaves everything as it was.
+    void drivenRun()
+    {
+        QFETCH(Scenario, scenario);
+        QFETCH(bool, cancel);
+        if (scenario == EditVariableCondition || scenario == NewVariableTriggerInChoice) {
+            m_action->setTriggerInterface(trigger("Hot"));
+        }
+        const QStringList before = world();
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        bool reached = false;
+        const int result = run(wizard, wizardTypeOf(scenario), m_action.get(), [&](TaskWizard *shown) {
+            reached = drive(scenario, shown);
+            if (cancel)
+                WizardDriver::cancel(shown);
+            else
+                finish(shown);
+        });
+        QVERIFY(reached);
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(result, cancel ? int(QDialog::Rejected) : int(QDialog::Accepted));
+        if (cancel) {
+            QCOMPARE(world(), before);
+            return;
+        }
+        QVERIFY(wizard.getAnyChanges());
+        QCOMPARE(wizard.getAction(), m_action.get());
+        expect(scenario);
+        if (QTest::currentTestFailed())
+            return;
+        // What the handler writes reads back.
+        QCOMPARE(reloadedTriggerIds(), m_handler->getTimerIds(false) + m_handler->getVariableTriggerIds(false));
+    }
+};
+
+QTEST_MAIN(TestTaskWizard)
+#include "tst_taskwizard.moc"
