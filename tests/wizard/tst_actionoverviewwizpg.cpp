@@ -3,12 +3,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-#include <QWizard>
 
 #include "core/calculationengineaction.h"
 #include "core/datatypes.h"
+#include "harnesswizard.h"
 #include "messagerecorder.h"
 #include "wizard/actionoverviewwizpg.h"
 
@@ -25,27 +24,21 @@ QString takenMessage(const QString& name)
         .arg(name);
 }
 
-// Page 23 followed by a blank page, so that Next shows whether the page let the user go.
+// Page 23 in a task wizard, followed by a blank page.
 struct SettingsWizard {
-    QWizard wizard;
+    HarnessWizard wizard;
     ActionOverviewWizPg* page = new ActionOverviewWizPg;
     QLineEdit* name = page->findChild<QLineEdit*>("m_pActionNameLineEdit");
     QCheckBox* state = page->findChild<QCheckBox*>("m_pActionStateCheckBox");
     QCheckBox* simulation = page->findChild<QCheckBox*>("m_pSimulationModeCheckBox");
     QComboBox* type = page->findChild<QComboBox*>("m_pOperationTypeComboBox");
 
-    SettingsWizard()
-    {
-        wizard.setPage(23, page);
-        wizard.setPage(24, new QWizardPage);
-        wizard.setStartId(23);
-    }
+    SettingsWizard() { wizard.setPage(23, page); }
 
     void start(CalculationEngineAction* action, const QStringList& names)
     {
         page->setActionData(action, names);
-        wizard.restart();
-        wizard.show();
+        wizard.runPages({23});
     }
 
     // Replaces the name as the user does: select all, then type or paste.
@@ -64,13 +57,8 @@ struct SettingsWizard {
         QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
     }
 
-    // Presses Next; true when the wizard moved on.
-    bool next()
-    {
-        QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
-        return wizard.currentId() == 24;
-    }
-    void back() { QTest::mouseClick(wizard.button(QWizard::BackButton), Qt::LeftButton); }
+    bool next() { return wizard.next(); }
+    void back() { wizard.back(); }
 
     void chooseType(int index)
     {
