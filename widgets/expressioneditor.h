@@ -36,6 +36,8 @@ public:
     void setDestinationDataType(int dataType);
 
     QString getPlainText() const;
+    // The blocks as shown, for reading: nothing is handed over.
+    using ActionEditor::peekTextBlocks;
     void insertOperationText(const QString& text);
     bool validateExpression(QString& error);
     // True when the last validateExpression ended in the palette's check being stopped by its
