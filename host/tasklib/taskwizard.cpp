@@ -814,11 +814,12 @@ void TaskWizard::discardNewTriggers()
     m_run->newTriggers.clear();
 }
 
-void TaskWizard::updateTimersFromClones()
+// Also a trigger made in this run that the task handler has already.
+void TaskWizard::dropNewTriggers(bool variable)
 {
     RunState &run = *m_run;
     for (const QPointer<Trigger> &trigger : QList<QPointer<Trigger>>(run.newTriggers)) {
-        if (!trigger || qobject_cast<VariableTrigger *>(trigger))
+        if (!trigger || (qobject_cast<VariableTrigger *>(trigger) != nullptr) != variable)
             continue;
         run.newTriggers.removeAll(trigger);
         if (trigger->parent() == this)
@@ -826,6 +827,12 @@ void TaskWizard::updateTimersFromClones()
         else if (m_pTaskHandler)
             m_pTaskHandler->removeTrigger(trigger->getId());
     }
+}
+
+void TaskWizard::updateTimersFromClones()
+{
+    RunState &run = *m_run;
+    dropNewTriggers(false);
     for (const Clone &clone : qAsConst(m_clones)) {
         Trigger *timer = clone.original;
         if (!timer || qobject_cast<VariableTrigger *>(timer))
@@ -843,16 +850,7 @@ void TaskWizard::updateTimersFromClones()
 
 void TaskWizard::updateVariableTriggersFromClones()
 {
-    RunState &run = *m_run;
-    for (const QPointer<Trigger> &trigger : QList<QPointer<Trigger>>(run.newTriggers)) {
-        if (!trigger || !qobject_cast<VariableTrigger *>(trigger))
-            continue;
-        run.newTriggers.removeAll(trigger);
-        if (trigger->parent() == this)
-            delete trigger.data();
-        else if (m_pTaskHandler)
-            m_pTaskHandler->removeTrigger(trigger->getId());
-    }
+    dropNewTriggers(true);
     for (const Clone &clone : qAsConst(m_clones)) {
         auto *trigger = qobject_cast<VariableTrigger *>(clone.original);
         auto *copy = qobject_cast<VariableTrigger *>(clone.copy);

@@ -256,6 +256,7 @@ private:
     void releaseSnapshot();
     const Clone *cloneOf(const Trigger *trigger) const;
     void discardNewTriggers();
+    void dropNewTriggers(bool variable);
     void commitNewTriggers();
     void closeTimerSequence();
     void closeVariableSequence();

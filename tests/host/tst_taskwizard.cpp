@@ -13,6 +13,9 @@
 #include <tasklib/taskhandler.h>
 #include <tasklib/taskwizard.h>
 #include <tasklib/trigger.h>
+#include <configlib/openonlinehelp.h>
+#include <tasklib/actiontextblock.h>
+#include <tasklib/variableconditionsettings.h>
 #include <tasklib/variabletrigger.h>
 
 #include <QComboBox>
@@ -43,6 +46,43 @@ enum Scenario {
     NewVariableTriggerInChoice
 };
 Q_DECLARE_METATYPE(Scenario)
+
+// The trigger part of an action wizard's properties run: a page of its own before page 1,
+// and accept as the action wizard does it (a new action is made on Finish).
+class PropertiesWizard : public TaskWizard
+{
+public:
+    static const int PropertiesType = 10;
+    static const int OwnPage = 23;
+
+    PropertiesWizard() { setPage(OwnPage, new QWizardPage); }
+
+    void setWizardType(int wizardType) override
+    {
+        TaskWizard::setWizardType(wizardType);
+        if (wizardType == PropertiesType)
+            setStartId(OwnPage);
+    }
+    int nextId() const override
+    {
+        return m_wizardType == PropertiesType && currentId() == OwnPage ? int(TriggerTypePage) : TaskWizard::nextId();
+    }
+    void accept() override
+    {
+        if (!m_pAction)
+            m_pAction = new FakeAction(m_pTaskHandler->getConditionInfoById(""));
+        modifyTrigger();
+        modifyAddCondition();
+        const bool changed = m_anyChanges;
+        m_anyChanges = false;
+        checkUpdateRateChanges();
+        if (m_anyChanges)
+            modifyAddUpdateRate();
+        m_anyChanges = changed;
+        m_variableTriggerName = QString();
+        TaskWizard::accept();
+    }
+};
 
 class TestTaskWizard : public QObject
 {
@@ -202,7 +242,20 @@ private:
         return reader.getTimerIds(false) + reader.getVariableTriggerIds(false);
     }
 
+    // Next until Finish shows, then Finish.
+    static void finishUntouched(TaskWizard *wizard)
+    {
+        for (int step = 0; step < 10 && !wizard->button(QWizard::FinishButton)->isVisible(); ++step)
+            next(wizard);
+        finish(wizard);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        WizardDriver::quietOffscreenWarnings();
+    }
+
     void init()
     {
         m_root.reset(TaskLibFixture::createAddressSpace());
@@ -283,6 +336,213 @@ private slots:
             return;
         // What the handler writes reads back.
         QCOMPARE(reloadedTriggerIds(), m_handler->getTimerIds(false) + m_handler->getVariableTriggerIds(false));
+    }
+
+    void untouchedRun_data()
+    {
+        QTest::addColumn<int>("wizardType");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("trigger type, timer") << int(TaskWizard::WizardType_TriggerType) << "T1";
+        QTest::newRow("trigger type, variable trigger") << int(TaskWizard::WizardType_TriggerType) << "Hot";
+        QTest::newRow("timer settings") << int(TaskWizard::WizardType_TimerTriggerSettings) << "Shift";
+        QTest::newRow("variable trigger settings") << int(TaskWizard::WizardType_VariableTriggerSettings) << "Hot";
+    }
+
+    // The pages start from the action, so a run finished without a touch changes nothing.
+    void untouchedRun()
+    {
+        QFETCH(int, wizardType);
+        QFETCH(QString, trigger);
+        m_action->setTriggerInterface(this->trigger(trigger));
+        m_action->setSubscriptionInfo(m_handler->getSubscriptionInfo(QString("S250")));
+        m_action->setConditionInfo(m_handler->getConditionInfoById("Night"));
+        const QStringList before = world();
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QCOMPARE(run(wizard, wizardType, m_action.get(), &TestTaskWizard::finishUntouched), int(QDialog::Accepted));
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(!wizard.getAnyChanges());
+        QCOMPARE(world(), before);
+        // The checks a subclass runs before it asks about Cancel agree.
+        wizard.checkConditionChanges();
+        wizard.checkUpdateRateChanges();
+        wizard.checkAllChanges();
+        QVERIFY(!wizard.getAnyChanges());
+    }
+
+    // A run for a new action (the subclass makes it on Finish) with a timer made on the way:
+    // the action gets that timer, the standard rate and the default condition.
+    void newActionGetsItsTrigger()
+    {
+        PropertiesWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QStringList navigator;
+        const int result = run(wizard, PropertiesWizard::PropertiesType, nullptr, [&](TaskWizard *shown) {
+            next(shown);
+            check(shown, "m_pTimerRadioButton");
+            next(shown);
+            choose(widget<QListWidget>(shown, "m_pTriggerListWidget"), m_handler->getAddNewTimerString());
+            next(shown);
+            next(shown);
+            next(shown);
+            next(shown);
+            navigator.append(shown->getNavigatorContentByPage(shown->currentId()));
+            next(shown);
+            finish(shown);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(m_errors, QStringList());
+        std::unique_ptr<Action> action(wizard.getAction());
+        QVERIFY(action);
+        QCOMPARE(action->getTriggerId(), QString("Timer_1"));
+        QCOMPARE(action->getConditionInfo(), m_handler->getConditionInfoById(""));
+        QCOMPARE(action->getSubscriptionInfo(), m_handler->getDefaultSubscriptionInfo());
+        QVERIFY(wizard.getAnyChanges());
+        QCOMPARE(navigator, QStringList("<html><body>Trigger Type<br/><b>Timer Selection</b><br/>Condition and Update Rate"
+                                        "</body></html>"));
+    }
+
+    // The wizard holds its action through a guarded pointer.
+    void deletedActionIsNeverTouched()
+    {
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        const QStringList before = WizardDriver::world(m_handler.get(), m_root.get(), nullptr);
+        wizard.setWizardType(TaskWizard::WizardType_TriggerType);
+        wizard.initializeActionData(m_action.get());
+        m_action.reset();
+        QCOMPARE(wizard.getAction(), nullptr);
+        wizard.restart();
+        TaskWizard::SetExecHandler([](TaskWizard *shown) {
+            finishUntouched(shown);
+            return shown->result();
+        });
+        QCOMPARE(wizard.exec(), int(QDialog::Accepted));
+        QCOMPARE(wizard.getAction(), nullptr);
+        QVERIFY(!wizard.getAnyChanges());
+        QCOMPARE(WizardDriver::world(m_handler.get(), m_root.get(), nullptr), before);
+    }
+
+    // Page 1 always has one visible choice checked; its fields tell which.
+    void hiddenTriggerTypes()
+    {
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QVERIFY(wizard.isTriggerTypeHidden(2));
+        wizard.hideTriggerType(1);
+        wizard.hideTriggerType(4);
+        wizard.hideTriggerType(5);
+        QVERIFY(!wizard.isTriggerTypeHidden(5));
+        QMap<QString, bool> fields;
+        run(wizard, TaskWizard::WizardType_TriggerType, m_action.get(), [&](TaskWizard *shown) {
+            for (const char *name : {"item", "dataChange", "timer", "variable"})
+                fields.insert(name, shown->field(name).toBool());
+            cancel(shown);
+        });
+        const QMap<QString, bool> expected = {{"item", false}, {"dataChange", false}, {"timer", false}, {"variable", true}};
+        QCOMPARE(fields, expected);
+        QCOMPARE(wizard.getChosenTriggerType(), 5);
+    }
+
+    void refusedTriggerId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("used by a timer") << "T1" << "already used";
+        QTest::newRow("used by a variable trigger") << "Hot" << "already used";
+        QTest::newRow("an item key") << "PLC1.Line1.Temperature_S250" << "names an item";
+        QTest::newRow("a bare item id") << "PLC1.Line1.Temperature" << "names an item";
+        QTest::newRow("blank in front") << " Tick" << "blank";
+        QTest::newRow("empty") << "" << "needs an id";
+        QTest::newRow("add-new text") << "x<Add new timer...>" << "add-new";
+    }
+
+    // An id the file could not tell apart is refused on page 7, and the run stays there.
+    void refusedTriggerId()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, message);
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        int page = 0;
+        run(wizard, TaskWizard::WizardType_AddTimerTrigger, m_action.get(), [&](TaskWizard *shown) {
+            type(widget<QLineEdit>(shown, "m_pTimerIdLineEdit"), id);
+            next(shown);
+            page = shown->currentId();
+            cancel(shown);
+        });
+        QCOMPARE(page, int(TaskWizard::NewTimerPage));
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
+    }
+
+    // Stepping back from page 17 to 16 drops the draft, unless the sequence is being closed.
+    void variableDraftOnStepBack_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("user steps back") << false;
+        QTest::newRow("sequence closed") << true;
+    }
+
+    void variableDraftOnStepBack()
+    {
+        QFETCH(bool, closing);
+        m_action->setTriggerInterface(trigger("Hot"));
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        QString shownAgain;
+        run(wizard, TaskWizard::WizardType_VariableTriggerSettings, m_action.get(), [&](TaskWizard *shown) {
+            next(shown);
+            choose(widget<QListWidget>(shown, "m_pTriggerListWidget"), m_handler->getAddNewVariableString());
+            next(shown);
+            type(widget<QLineEdit>(shown, "m_pVariableIdLineEdit"), "Draft");
+            shown->setIsStandardVariableTriggerWizPgSequence(closing);
+            back(shown);
+            shown->setIsStandardVariableTriggerWizPgSequence(false);
+            next(shown);
+            shownAgain = widget<QLineEdit>(shown, "m_pVariableIdLineEdit")->text();
+            cancel(shown);
+        });
+        QCOMPARE(shownAgain, closing ? QString("Draft") : QString("VariableTrigger_1"));
+    }
+
+    // The condition a subclass compares with the clone, as copies it may partly delete.
+    void conditionBlocksOfSelectedTrigger()
+    {
+        m_action->setTriggerInterface(trigger("Hot"));
+        const QStringList before = world();
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        wizard.setWizardType(TaskWizard::WizardType_VariableTriggerSettings);
+        wizard.initializeActionData(m_action.get());
+        QMap<int, ActionTextBlock *> blocks = wizard.getVariableTriggerConditionActionTextBlocks();
+        QString text;
+        QVERIFY(StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, text)));
+        auto *clone = qobject_cast<VariableTrigger *>(wizard.getSelectedVariableTriggerClone());
+        QVERIFY(clone && clone != trigger("Hot"));
+        QCOMPARE(text, clone->getVariableText());
+        QCOMPARE(text, QString("@PLC1.Line1.Temperature@ > 80"));
+        VariableConditionSettings::deleteTextTypeActionTextBlocks(blocks);
+        QCOMPARE(blocks.size(), 1);
+        QVERIFY(blocks.first()->isPlaceholder());
+        QCOMPARE(wizard.getVariableTriggerConditionActionTextBlocks().size(), 2);
+        QCOMPARE(world(), before);
+    }
+
+    void helpTopic()
+    {
+        QList<int> topics;
+        SetOnlineHelpHandler([&](int topic) { topics.append(topic); });
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        run(wizard, TaskWizard::WizardType_TimerTriggerSettings, m_action.get(), [](TaskWizard *shown) {
+            click(shown->button(QWizard::HelpButton));
+            next(shown);
+            click(shown->button(QWizard::HelpButton));
+            cancel(shown);
+        });
+        SetOnlineHelpHandler(nullptr);
+        QCOMPARE(topics, QList<int>({2088, 2091}));
     }
 };
 

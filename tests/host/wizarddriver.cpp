@@ -11,6 +11,7 @@
 #include <tasklib/variabletrigger.h>
 
 #include <QAbstractButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,7 +80,23 @@ bool choose(QListWidget *list, const QString &text)
 void check(QWizard *wizard, const char *name)
 {
     auto *button = widget<QAbstractButton>(wizard, name);
-    click(button);
+    if (!button || !button->isVisible() || !button->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 not shown or not enabled").arg(QLatin1String(name))), __FILE__, __LINE__);
+        return;
+    }
+    // On the indicator: a radio button takes clicks on its indicator and text only.
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+    if (!button->isChecked())
+        QTest::qFail(qPrintable(QStringLiteral("%1 not checked by the click").arg(QLatin1String(name))), __FILE__, __LINE__);
+}
+
+void quietOffscreenWarnings()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType kind, const QMessageLogContext &context, const QString &text) {
+        if (!text.contains(QLatin1String("does not support propagateSizeHints")) && previous)
+            previous(kind, context, text);
+    });
 }
 
 int run(TaskWizard &wizard, int wizardType, Action *action, const std::function<void(TaskWizard *)> &drive)

@@ -36,6 +36,9 @@ bool choose(QListWidget *list, const QString &text);
 // Clicks the radio button or check box of that name on the current page.
 void check(QWizard *wizard, const char *name);
 
+// The offscreen platform warns at every size hint of a shown wizard; those lines go.
+void quietOffscreenWarnings();
+
 // Runs the wizard of type on the action: drive gets the shown wizard; exec's answer.
 int run(TaskWizard &wizard, int wizardType, Action *action, const std::function<void(TaskWizard *)> &drive);
 
