@@ -107,6 +107,8 @@ struct TaskHandler::State {
         int line = 0;
     };
 
+    // The comment lines and blank lines before the first record, as read.
+    QString leadingComment;
     bool hasDefaults = false;
     int defaultsLine = 0;
     QString defaultSubscriptionId;
@@ -193,13 +195,25 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
     QSet<QString> conditionIds;
     QSet<QString> triggerIds;
     int number = 0;
+    bool inLeadingComment = true;
     while (!stream.atEnd()) {
         const QString line = stream.readLine();
         ++number;
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) {
+            if (inLeadingComment)
+                state.leadingComment += line + QLatin1Char('\n');
             continue;
+        }
         const QStringList fields = line.split(QLatin1Char('\t'));
         const QString &record = fields.first();
+        if (inLeadingComment) {
+            inLeadingComment = false;
+            // Comments in front of a task section are that section's own header.
+            const QStringList common = {DefaultsRecord, SubscriptionRecord, ConditionRecord,
+                                        ItemRecordName, TimerRecord, VariableTriggerRecord};
+            if (!common.contains(record))
+                state.leadingComment.clear();
+        }
         QString message;
         auto need = [&](int count, const QString &form) {
             if (fields.size() >= count)
@@ -386,6 +400,7 @@ static void replaceKeeping(QList<T *> &current, const QList<T *> &next)
 void TaskHandler::adopt(const State &state)
 {
     m_itemKeys.clear();
+    m_leadingComment = state.leadingComment;
     QList<SubscriptionInfo *> subscriptions;
     for (const State::Subscription &record : state.subscriptions) {
         SubscriptionInfo *subscription = getSubscriptionInfo(record.id);
@@ -472,7 +487,7 @@ QString TaskHandler::actionName(Action *action, int number, TaskSettings *settin
 tagEnumStatusCode TaskHandler::serializeSubscription(QString &text, Error &error) const
 {
     QString out;
-    out += QStringLiteral("# Subscriptions\n");
+    out += m_leadingComment;
     out += DefaultsRecord + QLatin1Char('\t') + fieldText(m_defaultSubscriptionId) + QLatin1Char('\t')
         + fieldText(m_defaultConditionId) + QLatin1Char('\t') + fieldText(m_localeId) + QLatin1Char('\n');
     for (SubscriptionInfo *subscription : m_subscriptions) {

@@ -148,4 +148,6 @@ private:
     QString m_defaultSubscriptionId;
     QString m_defaultConditionId;
     QString m_localeId;
+    // Written in front of the common part: the file's own comment once one was read.
+    QString m_leadingComment = QStringLiteral("# Subscriptions\n");
 };

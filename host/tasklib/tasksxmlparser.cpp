@@ -260,9 +260,22 @@ tagEnumStatusCode TasksXmlParser::WriteDocument(const QString &path, const QDomD
         error.setText(tr("File: %1 can not be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return EnumStatusCode_BadCannotOpenFile;
     }
-    file.write(document.toByteArray(2));
+    const tagEnumStatusCode status = WriteDocument(file, path, document, error);
+    if (!StatusCode_IsGood(status))
+        return status;
     if (!file.commit()) {
         error.setText(tr("File: %1 can not be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return EnumStatusCode_Bad;
+    }
+    return EnumStatusCode_Good;
+}
+
+tagEnumStatusCode TasksXmlParser::WriteDocument(QIODevice &device, const QString &fileName,
+                                                const QDomDocument &document, Error &error)
+{
+    const QByteArray data = document.toByteArray(2);
+    if (device.write(data) != data.size()) {
+        error.setText(tr("File: %1 can not be written: %2").arg(QDir::toNativeSeparators(fileName), device.errorString()));
         return EnumStatusCode_Bad;
     }
     return EnumStatusCode_Good;

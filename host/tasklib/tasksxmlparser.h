@@ -10,6 +10,7 @@
 class Error;
 class QDomDocument;
 class QDomNode;
+class QIODevice;
 
 // Reads and edits the task configuration document (Tasks.xml): the files
 // element and the runtime libraries. The document belongs to the caller.
@@ -54,6 +55,10 @@ public:
                                           Error &error);
     static tagEnumStatusCode WriteDocument(const QString &path, const QDomDocument &document,
                                            Error &error);
+    // Writes into an open device and checks the write; fileName names it in the error. A caller
+    // that stages several files in QSaveFiles commits them once every write succeeded.
+    static tagEnumStatusCode WriteDocument(QIODevice &device, const QString &fileName,
+                                           const QDomDocument &document, Error &error);
 
 private:
     QDomElement root() const;

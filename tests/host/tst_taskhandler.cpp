@@ -375,6 +375,32 @@ private slots:
         QCOMPARE(again, text);
     }
 
+    void leadingComment_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("start");
+
+        QTest::newRow("no file read") << QString() << "# Subscriptions\nDEFAULTS\t";
+        QTest::newRow("comments and blank lines") << "# one\n\n#\ttwo\nSUBSCRIPTION\tS\t100\n"
+                                                  << "# one\n\n#\ttwo\nDEFAULTS\t";
+        QTest::newRow("no comment") << "SUBSCRIPTION\tS\t100\n" << "DEFAULTS\t";
+        QTest::newRow("comment of a task section") << "#\tSection\nPROCESSING\tx\n" << "DEFAULTS\t";
+    }
+
+    // The comment in front of the common part survives a save.
+    void leadingComment()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, start);
+
+        if (!file.isNull())
+            QCOMPARE(parse(file), EnumStatusCode_Good);
+        QString text;
+        Error error;
+        QCOMPARE(m_handler->serializeSubscription(text, error), EnumStatusCode_Good);
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+    }
+
     void failedSaveKeepsOldFile_data()
     {
         QTest::addColumn<int>("status");

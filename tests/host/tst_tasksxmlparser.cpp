@@ -5,6 +5,8 @@
 #include <configlib/error.h>
 #include <tasklib/tasksxmlparser.h>
 
+#include "tasklibfixture.h"
+
 static const char *const Document =
     "<TaskConfiguration>"
     "<Files taskFile=\".\\Tasks\\Tasks.txt\" subscriptionFile=\".\\Tasks\\Subscriptions.txt\"/>"
@@ -186,6 +188,22 @@ private slots:
         QCOMPARE(libraryNames(again), libraryNames(doc));
         QCOMPARE(TasksXmlParser::WriteDocument(dir.filePath("no/folder/Tasks.xml"), doc, error),
                  EnumStatusCode_BadCannotOpenFile);
+
+        // A write that fails is reported, and a staged file that is not committed keeps the old one.
+        QBuffer readOnly;
+        QVERIFY(readOnly.open(QIODevice::ReadOnly));
+        error.clear();
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+        QCOMPARE(TasksXmlParser::WriteDocument(readOnly, written, doc, error), EnumStatusCode_Bad);
+        QVERIFY2(error.getText().contains(QDir::toNativeSeparators(written)), qPrintable(error.getText()));
+        const QString before = TaskLibFixture::readFile(written);
+        {
+            QSaveFile staged(written);
+            QVERIFY(staged.open(QIODevice::WriteOnly));
+            QCOMPARE(TasksXmlParser::WriteDocument(staged, written, document("<TaskConfiguration/>"), error),
+                     EnumStatusCode_Good);
+        }
+        QCOMPARE(TaskLibFixture::readFile(written), before);
     }
 };
 
