@@ -35,6 +35,9 @@ CfgNode::CfgNode(const QString &name)
 
 CfgNode::~CfgNode()
 {
+    // Observers drop the node while it is still whole.
+    if (m_parent)
+        emit m_parent->nodeChanged(this, NodeChangeType_Removed);
     // Children first: their references may point at actions that outlive this node.
     const QList<CfgNode *> children = m_children;
     m_children.clear();
@@ -194,6 +197,7 @@ tagEnumStatusCode CfgNode::addReference(CfgNodeReference *reference)
         return EnumStatusCode_BadInvalidArgument;
     reference->m_ownerNode = this;
     m_references.append(reference);
+    announceReference(reference->getType(), NodeChangeType_Added);
     return EnumStatusCode_Good;
 }
 
@@ -310,4 +314,14 @@ QString CfgNode::ObjectTypeToTranslatedString(int objectType)
 void CfgNode::forgetReference(CfgNodeReference *reference)
 {
     m_references.removeOne(reference);
+    announceReference(reference->getType(), NodeChangeType_Removed);
+}
+
+// Straight to the top: one connection there follows the whole tree, at the cost of the depth.
+void CfgNode::announceReference(tagNodeReferenceType type, NodeChangeType change)
+{
+    CfgNode *top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    emit top->treeReferenceChanged(this, type, change);
 }

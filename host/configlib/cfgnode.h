@@ -72,9 +72,13 @@ signals:
     // their notifications on to their parent, so the root hears of every change.
     void nodeChanged(CfgNode *node, int change);
     void referencesUpdated(CfgNode *node, int referenceType);
+    // Emitted by the top node of a tree (the root) each time a reference is registered with
+    // (NodeChangeType_Added) or taken off (NodeChangeType_Removed) a node of the tree.
+    void treeReferenceChanged(CfgNode *node, int referenceType, int change);
 
 private:
     void forgetReference(CfgNodeReference *reference);
+    void announceReference(tagNodeReferenceType type, NodeChangeType change);
 
     friend class CfgNodeReference;
 

@@ -55,6 +55,12 @@ void CfgNodeReference::reset()
 void CfgNodeReference::copyData(const CfgNodeReference &other)
 {
     // The owner is not copied: a copy is registered on its own, if at all.
+    if (m_ownerNode && m_type != other.m_type) {
+        // Its node's observers count references by type.
+        m_ownerNode->announceReference(m_type, NodeChangeType_Removed);
+        m_type = other.m_type;
+        m_ownerNode->announceReference(m_type, NodeChangeType_Added);
+    }
     m_type = other.m_type;
     m_serializeable = other.m_serializeable;
 }

@@ -14,6 +14,11 @@ CfgRoot::CfgRoot()
     });
 }
 
+CfgRoot::~CfgRoot()
+{
+    emit nodeChanged(this, NodeChangeType_Removed);
+}
+
 CfgNode *CfgRoot::findNode(const QString &itemId) const
 {
     if (itemId.isEmpty())

@@ -12,6 +12,8 @@ class CfgRoot : public CfgNode
     Q_OBJECT
 public:
     CfgRoot();
+    // Tells its observers (as Removed) while the tree is still whole.
+    ~CfgRoot() override;
 
     // The node of an item id such as "PLC1.Line1.Temperature"; null when there is none.
     CfgNode *findNode(const QString &itemId) const;

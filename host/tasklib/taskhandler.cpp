@@ -14,6 +14,8 @@
 #include <configlib/conditioninfo.h>
 #include <configlib/error.h>
 #include <configlib/subscriptioninfo.h>
+#include <configlib/treemodel.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 #include <QDir>
 #include <QFile>
@@ -399,6 +401,9 @@ static void replaceKeeping(QList<T *> &current, const QList<T *> &next)
 // Objects of the same id are kept and updated, so actions keep pointing at them.
 void TaskHandler::adopt(const State &state)
 {
+    const QString oldCondition = m_defaultConditionId;
+    const SubscriptionInfo *oldDefault = getDefaultSubscriptionInfo();
+    const unsigned int oldRate = oldDefault ? oldDefault->getUpdateRate() : 0;
     m_itemKeys.clear();
     m_leadingComment = state.leadingComment;
     QList<SubscriptionInfo *> subscriptions;
@@ -467,6 +472,10 @@ void TaskHandler::adopt(const State &state)
 
     emit timersListChanged(getTimerIds());
     emit variableTriggersListChanged(getVariableTriggerIds());
+    if (m_defaultConditionId != oldCondition)
+        emit standardConditionTypeChangedSignal(m_defaultConditionId);
+    if (getDefaultSubscriptionInfo()->getUpdateRate() != oldRate)
+        emit standardUpdateRateChangedSignal(int(getDefaultSubscriptionInfo()->getUpdateRate()));
 }
 
 // ---------------------------------------------------------------------------
@@ -1056,8 +1065,15 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
 
 void TaskHandler::selectNodeInView(CfgNode *node, TreeModel *model, ZAV_TreeViewWidget *tree) const
 {
-    // The item trees come with the widget library; until then there is nothing to select in.
-    Q_UNUSED(node)
-    Q_UNUSED(model)
-    Q_UNUSED(tree)
+    if (!node || !model || !tree || tree->model() != model)
+        return;
+    const QModelIndex index = model->getIndexOfNode(node);
+    if (!index.isValid())
+        return;
+    QList<QModelIndex> ancestors;
+    for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+        ancestors.prepend(ancestor);
+    for (const QModelIndex &ancestor : qAsConst(ancestors))
+        tree->expand(ancestor);
+    tree->setCurrentIndex(index);
 }

@@ -112,12 +112,18 @@ public:
     static tagEnumStatusCode serializeTextStatement(const QMap<int, ActionTextBlock *> &blocks,
                                                     QString &text);
 
-    // Makes the node the current index of the tree.
+    // Opens the node's ancestors in the tree, makes the node current and selected and scrolls
+    // to it; the tree signals the change. Nothing happens when the tree does not show the
+    // model or the model has no item of the node.
     void selectNodeInView(CfgNode *node, TreeModel *model, ZAV_TreeViewWidget *tree) const;
 
 signals:
     void timersListChanged(QStringList timerIds);
     void variableTriggersListChanged(QStringList variableTriggerIds);
+    // After reading a file that changed the default condition (its id) or the default
+    // subscription's update rate.
+    void standardConditionTypeChangedSignal(const QString &conditionType);
+    void standardUpdateRateChangedSignal(int updateRate);
 
 private:
     struct State;

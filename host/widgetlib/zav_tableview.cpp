@@ -1,6 +1,7 @@
 #include "zav_tableview.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -21,9 +22,7 @@ ZAV_TableView::MenuHandler &menuHandler()
 
 ZAV_TableView::MenuHandler ZAV_TableView::SetMenuHandler(MenuHandler handler)
 {
-    MenuHandler previous = std::move(menuHandler());
-    menuHandler() = std::move(handler);
-    return previous;
+    return std::exchange(menuHandler(), std::move(handler));
 }
 
 ZAV_TableView::ZAV_TableView(QWidget *parent)

@@ -220,6 +220,27 @@ private slots:
         QVERIFY(!onTimer.getSubscriptionInfo());
     }
 
+    void standardChangesAreSignalled()
+    {
+        QSignalSpy condition(m_handler.get(), &TaskHandler::standardConditionTypeChangedSignal);
+        QSignalSpy rate(m_handler.get(), &TaskHandler::standardUpdateRateChangedSignal);
+        QCOMPARE(parse(GoodFile), EnumStatusCode_Good); // from the built-in defaults
+        QCOMPARE(condition.size(), 1);
+        QCOMPARE(condition.at(0).at(0).toString(), QString("Always"));
+        QCOMPARE(rate.size(), 0);
+
+        QString text = GoodFile;
+        text.replace("DEFAULTS\tS1000", "DEFAULTS\tS250");
+        QCOMPARE(parse(text, nullptr, true), EnumStatusCode_Good);
+        QCOMPARE(rate.size(), 0);
+        QCOMPARE(parse(text), EnumStatusCode_Good);
+        QCOMPARE(rate.size(), 1);
+        QCOMPARE(rate.at(0).at(0).toInt(), 250);
+        QCOMPARE(parse(text), EnumStatusCode_Good);
+        QCOMPARE(rate.size(), 1);
+        QCOMPARE(condition.size(), 1);
+    }
+
     void itemProperties()
     {
         QCOMPARE(parse(GoodFile), EnumStatusCode_Good);
