@@ -6,8 +6,10 @@
 #include "advancedvariableconditionwizpg.h"
 #include "conditionwizpg.h"
 #include "intervaltimerwizpg.h"
+#include "itemtriggerwizpg.h"
 #include "newtimerwizpg.h"
 #include "newvariablewizpg.h"
+#include "placeholderitemwizpg.h"
 #include "scheduletimerwizpg.h"
 #include "taskhandler.h"
 #include "taskwizardrunstate.h"
@@ -26,6 +28,7 @@
 #include <configlib/createwatermarklabeltext.h>
 #include <configlib/error.h>
 #include <configlib/openonlinehelp.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 namespace {
 
@@ -68,6 +71,7 @@ TaskWizard::TaskWizard(QWidget *parent, Qt::WindowFlags flags)
     m_hiddenTriggerTypes.append(DataChangeTrigger);
 
     setPage(TriggerTypePage, new TriggerTypeWizPg(this));
+    setPage(ItemTriggerPage, new ItemTriggerWizPg(this));
     setPage(TimerSettingsStartPage, new TimerSettingsWizPg(this));
     setPage(TimerChoicePage, new TriggerChoiceWizPg(TimerChoicePage, this));
     setPage(NewTimerPage, new NewTimerWizPg(this));
@@ -80,6 +84,7 @@ TaskWizard::TaskWizard(QWidget *parent, Qt::WindowFlags flags)
     setPage(NewVariablePage, new NewVariableWizPg(this));
     setPage(VariableConditionPage, new VariableConditionSettings(this));
     setPage(AdvancedVariableConditionPage, new AdvancedVariableConditionWizPg(this));
+    setPage(PlaceholderItemPage, new PlaceholderItemWizPg(this));
     setPage(VariableTriggerSelectionPage, new VariableTriggerSelectionWizPg(this));
     static_cast<TriggerTypeWizPg *>(page(TriggerTypePage))->setTypeVisible(DataChangeTrigger, false);
 
@@ -197,13 +202,28 @@ bool TaskWizard::isTriggerTypeHidden(int triggerType) const
 
 void TaskWizard::initializeItemsTree(ZAV_TreeViewWidget *itemsTree)
 {
-    // Pages 3 and 20 come with the tree widgets.
-    Q_UNUSED(itemsTree)
+    if (itemsTree == m_pItemsTree)
+        return;
+    static_cast<ItemTreeWizPg *>(page(ItemTriggerPage))->releaseTree();
+    m_pItemsTree = itemsTree;
+}
+
+ZAV_TreeViewWidget *TaskWizard::getItemsTree() const
+{
+    return m_pItemsTree;
 }
 
 void TaskWizard::initializePlaceholdersTree(ZAV_TreeViewWidget *placeholdersTree)
 {
-    Q_UNUSED(placeholdersTree)
+    if (placeholdersTree == m_pPlaceholdersTree)
+        return;
+    static_cast<ItemTreeWizPg *>(page(PlaceholderItemPage))->releaseTree();
+    m_pPlaceholdersTree = placeholdersTree;
+}
+
+ZAV_TreeViewWidget *TaskWizard::getPlaceholdersTree() const
+{
+    return m_pPlaceholdersTree;
 }
 
 void TaskWizard::initializeVariableTriggerPlaceholdersWizard(TaskWizard *itemWizard, TaskWizard *triggerWizard,
@@ -236,6 +256,16 @@ void TaskWizard::setIsUsedInVariable(bool isUsedInVariable)
 bool TaskWizard::getIsUsedInVariable() const
 {
     return m_isUsedInVariable;
+}
+
+QList<CfgNode *> TaskWizard::getRootNodes() const
+{
+    QList<CfgNode *> roots;
+    for (const QPointer<CfgNode> &root : m_roots) {
+        if (root)
+            roots.append(root);
+    }
+    return roots;
 }
 
 void TaskWizard::addRootNode(CfgNode *root)
@@ -1314,6 +1344,11 @@ void TaskWizard::pageChangedSlot(int id)
         page->refreshNavigator();
 }
 
+// The trees belong to the main page: they must not go with the wizard's pages.
 void TaskWizard::releaseBorrowedTrees()
 {
+    for (int id : {ItemTriggerPage, PlaceholderItemPage}) {
+        if (auto *page = qobject_cast<ItemTreeWizPg *>(this->page(id)))
+            page->releaseTree();
+    }
 }
