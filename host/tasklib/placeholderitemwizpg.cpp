@@ -32,8 +32,10 @@ void PlaceholderItemWizPg::retranslate()
 {
     TaskWizardPage::retranslate();
     m_pExplanation->setText(tr("Choose the item of the placeholder."));
-    if (m_pOwnModel)
+    if (m_pOwnModel) {
+        m_pOwnModel->retranslateHeaderString(tr("ZAV Namespace"));
         m_pOwnModel->retranslateRoot();
+    }
 }
 
 void PlaceholderItemWizPg::load()

@@ -16,6 +16,9 @@
 #include <configlib/openonlinehelp.h>
 #include <configlib/treemodel.h>
 #include <tasklib/actioneditor.h>
+#include <tasklib/actioneditorhandler.h>
+#include <tasklib/placeholderreference.h>
+#include <tasklib/wildcardreference.h>
 #include <tasklib/triggerreference.h>
 #include <widgetlib/zav_treeviewwidget.h>
 #include <tasklib/actiontextblock.h>
@@ -744,6 +747,34 @@ private slots:
         QVERIFY(blocks.first()->isPlaceholder());
         QCOMPARE(wizard.getVariableTriggerConditionActionTextBlocks().size(), 2);
         QCOMPARE(world(), before);
+    }
+
+    // The placeholder-item wizard answers for the handler tied to it.
+    void deletedPlaceholdersOfTheEditor()
+    {
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        wizard.setIsCalculationEnginePlaceholderItemEditor(true);
+        ActionEditor editor;
+        QMap<int, ActionTextBlock *> blocks;
+        Error error;
+        QVERIFY(StatusCode_IsGood(m_handler->parseTextStatement(NodeReferenceType_ExpressionPlaceholder,
+                                                                "1 + @PLC1.Line1.Temperature@", blocks, error, true,
+                                                                &editor)));
+        QPointer<PlaceholderReference> reference = blocks.last()->getPlaceHolderReference();
+        editor.setTextBlocks(blocks, nullptr);
+        new ActionEditorHandler(&editor, &wizard, nullptr, nullptr, &editor);
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+
+        QList<PlaceholderReference *> placeholders;
+        QList<WildcardReference *> wildcards = {nullptr};
+        wizard.getDeletedPlaceholdersAndWildcards(placeholders, wildcards);
+        QCOMPARE(placeholders, QList<PlaceholderReference *>({reference.data()}));
+        QVERIFY(wildcards.isEmpty());
+        QVERIFY(!node("PLC1.Line1.Temperature")->hasReferences(NodeReferenceType_ExpressionPlaceholder));
+        wizard.clearDeletedPlaceholdersAndWildcards();
+        QVERIFY(!reference);
     }
 
     void helpTopic()
