@@ -278,6 +278,7 @@ private:
     TaskWizardPage *taskPage(int id) const;
 
     RunState *m_run;
+    QList<TaskWizardPage *> m_pages;
     QList<Clone> m_clones;
     QList<QPointer<ActionTextBlock>> m_conditionCopies;
     QList<QPointer<CfgNode>> m_roots;

@@ -68,7 +68,9 @@ public:
     static const int PropertiesType = 10;
     static const int OwnPage = 23;
 
-    PropertiesWizard() { setPage(OwnPage, new QWizardPage); }
+    PropertiesWizard() { setPage(OwnPage, m_page); }
+    // As the action wizard does: its pages go before the task wizard's.
+    ~PropertiesWizard() override { delete m_page; }
 
     void setWizardType(int wizardType) override
     {
@@ -95,6 +97,9 @@ public:
         m_variableTriggerName = QString();
         TaskWizard::accept();
     }
+
+private:
+    QWizardPage *m_page = new QWizardPage;
 };
 
 class TestTaskWizard : public QObject
