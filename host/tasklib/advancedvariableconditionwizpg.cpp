@@ -63,12 +63,7 @@ TaskWizard *AdvancedVariableConditionWizPg::itemWizard() const
 void AdvancedVariableConditionWizPg::insertItem()
 {
     TaskWizard *chooser = itemWizard();
-    if (!chooser)
-        return;
-    chooser->setWizardType(TaskWizard::WizardType_PlaceholderItem);
-    chooser->initializeActionData(nullptr);
-    chooser->restart();
-    if (chooser->exec() != QDialog::Accepted || !chooser->getSelectedNode())
+    if (!runChooser(chooser, TaskWizard::WizardType_PlaceholderItem) || !chooser->getSelectedNode())
         return;
     auto *reference = new PlaceholderReference(nullptr, NodeReferenceType_VariablePlaceholder);
     reference->setOwnerNodeCopy(chooser->getSelectedNode());

@@ -91,12 +91,7 @@ void NewVariableWizPg::load()
 void NewVariableWizPg::copyCondition()
 {
     TaskWizard *chooser = taskWizard()->getVariableTriggerPlaceholdersWizard(1);
-    if (!chooser)
-        return;
-    chooser->setWizardType(TaskWizard::WizardType_VariableTriggerSelection);
-    chooser->initializeActionData(nullptr);
-    chooser->restart();
-    if (chooser->exec() != QDialog::Accepted)
+    if (!runChooser(chooser, TaskWizard::WizardType_VariableTriggerSelection))
         return;
     auto *trigger = qobject_cast<VariableTrigger *>(chooser->getSelectedVariableTrigger());
     if (!trigger)

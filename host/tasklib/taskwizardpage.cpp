@@ -109,6 +109,16 @@ bool TaskWizardPage::isAddingVariable() const
     return m_pTaskWizard->m_isAddingVariable;
 }
 
+bool TaskWizardPage::runChooser(TaskWizard *chooser, int wizardType)
+{
+    if (!chooser)
+        return false;
+    chooser->setWizardType(wizardType);
+    chooser->initializeActionData(nullptr);
+    chooser->restart();
+    return chooser->exec() == QDialog::Accepted;
+}
+
 void TaskWizardPage::setVariableTriggerName(const QString &name)
 {
     m_pTaskWizard->m_variableTriggerName = name;

@@ -43,6 +43,9 @@ protected:
     bool isAddingTimer() const;
     bool isAddingVariable() const;
     void setVariableTriggerName(const QString &name);
+    // Runs a wizard that chooses one thing (types 5 and 8) from this page; true when the user
+    // finished it.
+    static bool runChooser(TaskWizard *chooser, int wizardType);
 
     bool m_loading = false;
 

@@ -31,9 +31,12 @@ struct TaskWizard::RunState {
         unsigned int interval = 1000;
         QString schedule;
 
+        // Only what the kind uses counts.
         bool operator==(const TimerSettings &other) const
         {
-            return kind == other.kind && interval == other.interval && schedule == other.schedule;
+            if (kind != other.kind)
+                return false;
+            return kind == Trigger::TimerKind_Schedule ? schedule == other.schedule : interval == other.interval;
         }
         bool operator!=(const TimerSettings &other) const { return !(*this == other); }
         static TimerSettings of(const Trigger *timer)

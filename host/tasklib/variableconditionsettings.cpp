@@ -67,11 +67,12 @@ ActionEditor *VariableConditionSettings::getConditionEditor() const
     return m_pEditor;
 }
 
+// With the advanced editor, page 19 checks the condition.
 bool VariableConditionSettings::validatePage()
 {
-    if (!taskWizard()->checkCondition(state().variableDraftCondition))
-        return false;
-    return taskWizard()->isAdvancedVariableConditionEditorType() || taskWizard()->commitVariableDraft();
+    if (taskWizard()->isAdvancedVariableConditionEditorType())
+        return true;
+    return taskWizard()->checkCondition(state().variableDraftCondition) && taskWizard()->commitVariableDraft();
 }
 
 void VariableConditionSettings::retranslate()
@@ -107,12 +108,7 @@ void VariableConditionSettings::load()
 void VariableConditionSettings::insertItem()
 {
     TaskWizard *chooser = taskWizard()->getVariableTriggerPlaceholdersWizard(0);
-    if (!chooser)
-        return;
-    chooser->setWizardType(TaskWizard::WizardType_PlaceholderItem);
-    chooser->initializeActionData(nullptr);
-    chooser->restart();
-    if (chooser->exec() != QDialog::Accepted || !chooser->getSelectedNode())
+    if (!runChooser(chooser, TaskWizard::WizardType_PlaceholderItem) || !chooser->getSelectedNode())
         return;
     auto *reference = new PlaceholderReference(nullptr, NodeReferenceType_VariablePlaceholder);
     reference->setOwnerNodeCopy(chooser->getSelectedNode());
