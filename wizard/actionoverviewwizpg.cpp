@@ -56,8 +56,10 @@ void ActionOverviewWizPg::retranslate()
 {
     m_ui->retranslateUi(this);
     QComboBox* combo = m_ui->m_pOperationTypeComboBox;
-    if (combo->count() > PaletteTypeCount)
-        combo->setItemText(PaletteTypeCount, extraOperationTypeText(combo->itemData(PaletteTypeCount).toInt()));
+    if (combo->count() > PaletteTypeCount) {
+        const int type = combo->itemData(PaletteTypeCount).toInt();
+        combo->setItemText(PaletteTypeCount, extraOperationTypeText(type));
+    }
 }
 
 void ActionOverviewWizPg::setWatermarkLabelText(const QString& text)

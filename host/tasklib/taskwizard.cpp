@@ -6,8 +6,10 @@
 #include "advancedvariableconditionwizpg.h"
 #include "conditionwizpg.h"
 #include "intervaltimerwizpg.h"
+#include "itemtriggerwizpg.h"
 #include "newtimerwizpg.h"
 #include "newvariablewizpg.h"
+#include "placeholderitemwizpg.h"
 #include "scheduletimerwizpg.h"
 #include "taskhandler.h"
 #include "taskwizardrunstate.h"
@@ -26,6 +28,7 @@
 #include <configlib/createwatermarklabeltext.h>
 #include <configlib/error.h>
 #include <configlib/openonlinehelp.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 namespace {
 
@@ -67,21 +70,25 @@ TaskWizard::TaskWizard(QWidget *parent, Qt::WindowFlags flags)
     setOption(QWizard::HaveHelpButton, true);
     m_hiddenTriggerTypes.append(DataChangeTrigger);
 
-    setPage(TriggerTypePage, new TriggerTypeWizPg(this));
-    setPage(TimerSettingsStartPage, new TimerSettingsWizPg(this));
-    setPage(TimerChoicePage, new TriggerChoiceWizPg(TimerChoicePage, this));
-    setPage(NewTimerPage, new NewTimerWizPg(this));
-    setPage(TimerKindPage, new TimerKindWizPg(this));
-    setPage(ScheduleTimerPage, new ScheduleTimerWizPg(this));
-    setPage(IntervalTimerPage, new IntervalTimerWizPg(this));
-    setPage(ConditionPage, new ConditionWizPg(this));
-    setPage(VariableSettingsStartPage, new VariableSettingsWizPg(this));
-    setPage(VariableChoicePage, new TriggerChoiceWizPg(VariableChoicePage, this));
-    setPage(NewVariablePage, new NewVariableWizPg(this));
-    setPage(VariableConditionPage, new VariableConditionSettings(this));
-    setPage(AdvancedVariableConditionPage, new AdvancedVariableConditionWizPg(this));
-    setPage(VariableTriggerSelectionPage, new VariableTriggerSelectionWizPg(this));
-    static_cast<TriggerTypeWizPg *>(page(TriggerTypePage))->setTypeVisible(DataChangeTrigger, false);
+    m_pages = {new TriggerTypeWizPg(this),
+               new ItemTriggerWizPg(this),
+               new TimerSettingsWizPg(this),
+               new TriggerChoiceWizPg(TimerChoicePage, this),
+               new NewTimerWizPg(this),
+               new TimerKindWizPg(this),
+               new ScheduleTimerWizPg(this),
+               new IntervalTimerWizPg(this),
+               new ConditionWizPg(this),
+               new VariableSettingsWizPg(this),
+               new TriggerChoiceWizPg(VariableChoicePage, this),
+               new NewVariableWizPg(this),
+               new VariableConditionSettings(this),
+               new AdvancedVariableConditionWizPg(this),
+               new PlaceholderItemWizPg(this),
+               new VariableTriggerSelectionWizPg(this)};
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        setPage(page->pageId(), page);
+    static_cast<TriggerTypeWizPg *>(taskPage(TriggerTypePage))->setTypeVisible(DataChangeTrigger, false);
 
     connect(this, &QWizard::currentIdChanged, this, &TaskWizard::pageChangedSlot);
     connect(this, &QWizard::helpRequested, this, &TaskWizard::helpRequestedSlot);
@@ -92,10 +99,8 @@ TaskWizard::~TaskWizard()
 {
     releaseBorrowedTrees();
     // The pages go after this body; what their widgets signal then must not reach the state.
-    for (int id : pageIds()) {
-        if (TaskWizardPage *page = taskPage(id))
-            page->detach();
-    }
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        page->detach();
     discardNewTriggers();
     releaseConditionCopies();
     releaseSnapshot();
@@ -179,7 +184,7 @@ void TaskWizard::hideTriggerType(int triggerType)
     if (m_hiddenTriggerTypes.size() + 1 >= choices.size())
         return;
     m_hiddenTriggerTypes.append(triggerType);
-    static_cast<TriggerTypeWizPg *>(page(TriggerTypePage))->setTypeVisible(triggerType, false);
+    static_cast<TriggerTypeWizPg *>(taskPage(TriggerTypePage))->setTypeVisible(triggerType, false);
     if (m_run->triggerType == triggerType) {
         for (int choice : choices) {
             if (!m_hiddenTriggerTypes.contains(choice)) {
@@ -197,13 +202,28 @@ bool TaskWizard::isTriggerTypeHidden(int triggerType) const
 
 void TaskWizard::initializeItemsTree(ZAV_TreeViewWidget *itemsTree)
 {
-    // Pages 3 and 20 come with the tree widgets.
-    Q_UNUSED(itemsTree)
+    if (itemsTree == m_pItemsTree)
+        return;
+    static_cast<ItemTreeWizPg *>(taskPage(ItemTriggerPage))->releaseTree();
+    m_pItemsTree = itemsTree;
+}
+
+ZAV_TreeViewWidget *TaskWizard::getItemsTree() const
+{
+    return m_pItemsTree;
 }
 
 void TaskWizard::initializePlaceholdersTree(ZAV_TreeViewWidget *placeholdersTree)
 {
-    Q_UNUSED(placeholdersTree)
+    if (placeholdersTree == m_pPlaceholdersTree)
+        return;
+    static_cast<ItemTreeWizPg *>(taskPage(PlaceholderItemPage))->releaseTree();
+    m_pPlaceholdersTree = placeholdersTree;
+}
+
+ZAV_TreeViewWidget *TaskWizard::getPlaceholdersTree() const
+{
+    return m_pPlaceholdersTree;
 }
 
 void TaskWizard::initializeVariableTriggerPlaceholdersWizard(TaskWizard *itemWizard, TaskWizard *triggerWizard,
@@ -236,6 +256,16 @@ void TaskWizard::setIsUsedInVariable(bool isUsedInVariable)
 bool TaskWizard::getIsUsedInVariable() const
 {
     return m_isUsedInVariable;
+}
+
+QList<CfgNode *> TaskWizard::getRootNodes() const
+{
+    QList<CfgNode *> roots;
+    for (const QPointer<CfgNode> &root : m_roots) {
+        if (root)
+            roots.append(root);
+    }
+    return roots;
 }
 
 void TaskWizard::addRootNode(CfgNode *root)
@@ -997,9 +1027,14 @@ TaskWizard::RunState &TaskWizard::runState()
     return *m_run;
 }
 
+// Only the own pages: a subclass's pages may be gone before this wizard.
 TaskWizardPage *TaskWizard::taskPage(int id) const
 {
-    return qobject_cast<TaskWizardPage *>(page(id));
+    for (TaskWizardPage *page : m_pages) {
+        if (page->pageId() == id)
+            return page;
+    }
+    return nullptr;
 }
 
 bool TaskWizard::ownsType(int wizardType) const
@@ -1210,19 +1245,15 @@ void TaskWizard::clearWizardPages()
     m_isAddingVariable = false;
     m_isStandardVariableTriggerWizPgSequence = false;
     m_variableTriggerName = QString();
-    for (int id : pageIds()) {
-        if (TaskWizardPage *page = taskPage(id))
-            page->clearPage();
-    }
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        page->clearPage();
 }
 
 void TaskWizard::retranslate()
 {
     updateWindowTitle();
-    for (int id : pageIds()) {
-        if (TaskWizardPage *page = taskPage(id))
-            page->retranslate();
-    }
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        page->retranslate();
     if (TaskWizardPage *page = taskPage(currentId()))
         page->refreshNavigator();
 }
@@ -1314,6 +1345,9 @@ void TaskWizard::pageChangedSlot(int id)
         page->refreshNavigator();
 }
 
+// The trees belong to the main page: they must not go with the wizard's pages.
 void TaskWizard::releaseBorrowedTrees()
 {
+    for (int id : {ItemTriggerPage, PlaceholderItemPage})
+        static_cast<ItemTreeWizPg *>(taskPage(id))->releaseTree();
 }
