@@ -295,39 +295,38 @@ QList<int> ActionExpressionComposerWizPg::getSupportedResultDataTypes() const
 
 // ---- source items -----------------------------------------------------------------------
 
-CfgItem* ActionExpressionComposerWizPg::getCurrentSourceItem(CfgNode** node) const
+bool ActionExpressionComposerWizPg::currentSource(CfgNode*& node, CfgItem*& item) const
 {
+    node = nullptr;
+    item = nullptr;
     ZAV_TreeViewWidget* tree = m_pUi->m_pSourceItemTreeView;
     auto* model = qobject_cast<TreeModel*>(tree->model());
     const QModelIndex index = tree->getCurrentIndex();
     if (!model || !index.isValid())
-        return nullptr;
-    CfgNode* indexNode = model->getNodeOfIndex(index);
+        return false;
     auto* modelItem = dynamic_cast<BaseTreeModelItem*>(model->itemFromIndex(index));
-    if (node)
-        *node = indexNode;
-    if (!indexNode || !modelItem)
-        return nullptr;
-    return qobject_cast<CfgItem*>(modelItem->getNodeReference());
+    if (!modelItem)
+        return false;
+    node = model->getNodeOfIndex(index);
+    item = qobject_cast<CfgItem*>(modelItem->getNodeReference());
+    return true;
 }
 
 tagNodeDataType ActionExpressionComposerWizPg::getSelectedSourceDataType() const
 {
-    CfgItem* item = getCurrentSourceItem();
+    CfgNode* node = nullptr;
+    CfgItem* item = nullptr;
     QString name;
-    if (item && item->getDisplayHierarchicalName(name, true) == EnumStatusCode_Good)
+    if (currentSource(node, item) && node && item && item->getDisplayHierarchicalName(name, true) == EnumStatusCode_Good)
         return item->getDataType();
     return tagNodeDataType();
 }
 
 void ActionExpressionComposerWizPg::selectedIndexChangedHandler(QModelIndex)
 {
-    if (m_operationType != OperationType_DatatypeConversion)
-        return;
     CfgNode* node = nullptr;
-    CfgItem* item = getCurrentSourceItem(&node);
-    const QModelIndex index = m_pUi->m_pSourceItemTreeView->getCurrentIndex();
-    if (!index.isValid() || !node)
+    CfgItem* item = nullptr;
+    if (m_operationType != OperationType_DatatypeConversion || !currentSource(node, item) || !node)
         return;
     if (item != m_pLastSourceItem) {
         updateSourceItemState(item);
@@ -337,11 +336,10 @@ void ActionExpressionComposerWizPg::selectedIndexChangedHandler(QModelIndex)
 
 void ActionExpressionComposerWizPg::hierarchyChangedHandler(CfgNode* pCfgNode, NodeChangeType)
 {
-    if (!pCfgNode || m_operationType != OperationType_DatatypeConversion)
+    CfgNode* node = nullptr;
+    CfgItem* item = nullptr;
+    if (!pCfgNode || m_operationType != OperationType_DatatypeConversion || !currentSource(node, item))
         return;
-    if (!m_pUi->m_pSourceItemTreeView->getCurrentIndex().isValid())
-        return;
-    CfgItem* item = getCurrentSourceItem();
     if (item != m_pLastSourceItem) {
         updateSourceItemState(item);
         m_pLastSourceItem = item;
@@ -378,8 +376,8 @@ void ActionExpressionComposerWizPg::removeEditorPlaceholders()
 void ActionExpressionComposerWizPg::handleAddSelectedButtonActionSlot()
 {
     CfgNode* node = nullptr;
-    CfgItem* item = getCurrentSourceItem(&node);
-    if (!node || !item)
+    CfgItem* item = nullptr;
+    if (!currentSource(node, item) || !node || !item)
         return;
     const int dataType = item->getDataType().dataType;
     if (!node->acceptsReferenceType(NodeReferenceType_ExpressionPlaceholder) || dataType == DataTypes::NoDataType

@@ -100,8 +100,9 @@ private:
 
     void clearLayout(QLayout* layout);
     tagNodeDataType getSelectedSourceDataType() const;
-    // The item the source tree's current index stands for; null without one.
-    CfgItem* getCurrentSourceItem(CfgNode** node = nullptr) const;
+    // The node at the source tree's current index and the item its row refers to (null when
+    // it is no item); false without a valid index or a row of the page's model.
+    bool currentSource(CfgNode*& node, CfgItem*& item) const;
     void updateSourceItemState(CfgItem* item);
     CalculationEngineOperations* currentOperations() const;
     // Takes the editor's placeholders out the way a deletion by the user does.
