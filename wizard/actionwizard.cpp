@@ -1,5 +1,7 @@
 #include "actionwizard.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QSet>
 
@@ -526,30 +528,22 @@ bool ActionWizard::applyOverviewSettings(bool apply)
     if (!action || !m_pOverviewPage)
         return false;
     bool differs = false;
+    const auto compare = [&](bool different, const std::function<void()>& write) {
+        if (!different)
+            return;
+        differs = true;
+        if (apply) {
+            write();
+            m_anyChanges = true;
+        }
+    };
     const QString name = m_pOverviewPage->getActionName();
-    if (name != action->getActionId()) {
-        differs = true;
-        if (apply) {
-            action->setActionId(name);
-            m_anyChanges = true;
-        }
-    }
+    compare(name != action->getActionId(), [&] { action->setActionId(name); });
+    // getIsActive: an action shown inactive while the engine is off keeps its own state.
     const bool state = m_pOverviewPage->getActionState();
-    if (state != action->getIsActive()) {
-        differs = true;
-        if (apply) {
-            action->setActive(state);
-            m_anyChanges = true;
-        }
-    }
+    compare(state != action->getIsActive(), [&] { action->setActive(state); });
     const int operationType = m_pOverviewPage->getOperationType();
-    if (operationType != action->getOperationType()) {
-        differs = true;
-        if (apply) {
-            action->setOperationType(operationType);
-            m_anyChanges = true;
-        }
-    }
+    compare(operationType != action->getOperationType(), [&] { action->setOperationType(operationType); });
     return differs;
 }
 
