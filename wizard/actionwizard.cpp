@@ -71,6 +71,10 @@ ActionWizard::ActionWizard(QWidget* parent, Qt::WindowFlags flags)
 
 ActionWizard::~ActionWizard()
 {
+    // Forgotten first: removing the current page may report a page change.
+    m_pOverviewPage = nullptr;
+    m_pExpressionPage = nullptr;
+    m_pDestinationPage = nullptr;
     for (int id : {ActionSettingsPage, ExpressionComposerPage, DestinationPage}) {
         QWizardPage* wizardPage = page(id);
         removePage(id);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <configlib/cfgactionreference.h>
 #include <configlib/cfgitem.h>
 #include <configlib/cfgroot.h>
 #include <configlib/error.h>
@@ -388,6 +389,8 @@ private slots:
         CalculationEngineAction* action = fixture.action("Action_1");
         CfgItem* pressure = fixture.item("PLC1.Line1.Pressure");
         CfgItem* counter = fixture.item("Local.Counter");
+        // Not the default rate: a placeholder made on the page must take the action's.
+        action->setSubscriptionInfo(fixture.handler->getSubscriptionInfo(QString("Fast")));
         const int onPressure = pressure->getReferences(NodeReferenceType_ExpressionPlaceholder).size();
         const int onCounter = counter->getReferences(NodeReferenceType_ExpressionPlaceholder).size();
         fixture.run(12, action, [&] {
@@ -399,6 +402,9 @@ private slots:
         QCOMPARE(pressure->getReferences(NodeReferenceType_ExpressionPlaceholder).size(), onPressure - 1);
         QCOMPARE(counter->getReferences(NodeReferenceType_ExpressionPlaceholder).size(), onCounter + 1);
         QVERIFY(fixture.wizard->getAnyChanges());
+        // The placeholder made on the page has the action's update rate.
+        const QList<CfgNodeReference*> added = counter->getReferences(NodeReferenceType_ExpressionPlaceholder);
+        QCOMPARE(static_cast<CfgActionReference*>(added.last())->getSubscriptionInfo()->getId(), QString("Fast"));
         // The line reads back.
         const QString line = WizardFixture::lineOf(action);
         QVERIFY(fixture.saveAndReload().contains(line));
