@@ -118,8 +118,8 @@ double ms(qint64 nanoseconds)
 
 bool measure(const QByteArray &json, const QStringList &itemIds, const QString &folder, Figures &figures)
 {
-    // Many runs of the small file: a few milliseconds of other work would skew its figure.
-    const int runs = itemIds.size() >= 100000 ? 5 : 15;
+    // The best of many runs, as many for each size: other work on the machine skews single runs.
+    const int runs = 15;
     figures.tags = itemIds.size();
     // Bare read and loader take turns, so both see the machine in the same state.
     for (int i = 0; i < runs; ++i) {
@@ -154,7 +154,7 @@ bool measure(const QByteArray &json, const QStringList &itemIds, const QString &
     if (!file.open(QIODevice::WriteOnly) || file.write(commonPart(itemIds).toUtf8()) < 0)
         return false;
     file.close();
-    const int lineRuns = std::max(3, runs / 3);
+    const int lineRuns = 5;
     figures.bareLines = best(lineRuns, [&] {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
