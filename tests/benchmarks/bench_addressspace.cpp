@@ -85,18 +85,25 @@ QString commonPart(const QStringList &itemIds)
     return text;
 }
 
-// The best of a few runs: the machine may be busy with other work. after() runs untimed.
-qint64 best(int runs, const std::function<bool()> &run, const std::function<void()> &after = {})
+// One run's time, -1 when it failed; after() runs untimed.
+qint64 timed(const std::function<bool()> &run, const std::function<void()> &after = {})
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = run();
+    const qint64 elapsed = timer.nsecsElapsed();
+    if (after)
+        after();
+    return ok ? elapsed : -1;
+}
+
+// The best of a few runs: the machine may be busy with other work.
+qint64 best(int runs, const std::function<bool()> &run)
 {
     qint64 fastest = 0;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = run();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (after)
-            after();
-        if (!ok)
+        const qint64 elapsed = timed(run);
+        if (elapsed < 0)
             return -1;
         fastest = fastest ? std::min(fastest, elapsed) : elapsed;
     }
@@ -124,12 +131,10 @@ bool measure(const QByteArray &json, const QStringList &itemIds, const QString &
     // Bare read and loader take turns, so both see the machine in the same state.
     for (int i = 0; i < runs; ++i) {
         QJsonDocument document;
-        const qint64 bare = best(
-            1, [&] { return !(document = QJsonDocument::fromJson(json)).isNull(); },
-            [&] { document = QJsonDocument(); });
+        const qint64 bare = timed([&] { return !(document = QJsonDocument::fromJson(json)).isNull(); },
+                                  [&] { document = QJsonDocument(); });
         CfgRoot *loaded = nullptr;
-        const qint64 load = best(
-            1,
+        const qint64 load = timed(
             [&] {
                 Error error;
                 if (StatusCode_IsGood(AddressSpaceLoader::loadData(json, QStringLiteral("bench.json"), loaded, error)))
