@@ -185,14 +185,18 @@ void TaskWizard::hideTriggerType(int triggerType)
         return;
     m_hiddenTriggerTypes.append(triggerType);
     static_cast<TriggerTypeWizPg *>(taskPage(TriggerTypePage))->setTypeVisible(triggerType, false);
-    if (m_run->triggerType == triggerType) {
-        for (int choice : choices) {
-            if (!m_hiddenTriggerTypes.contains(choice)) {
-                m_run->triggerType = choice;
-                break;
-            }
-        }
+    if (m_run->triggerType == triggerType)
+        m_run->triggerType = firstVisibleTriggerType();
+}
+
+int TaskWizard::firstVisibleTriggerType() const
+{
+    for (int choice : {CfgTriggerInterface::TriggerType_Item, CfgTriggerInterface::TriggerType_IntervalTimer,
+                       CfgTriggerInterface::TriggerType_Variable}) {
+        if (!isTriggerTypeHidden(choice))
+            return choice;
     }
+    return CfgTriggerInterface::TriggerType_Item;
 }
 
 bool TaskWizard::isTriggerTypeHidden(int triggerType) const
@@ -306,14 +310,8 @@ void TaskWizard::initializeActionData(Action *action, CfgNode *preselectedItem)
         run.editedTimer = timer;
         run.timerEdit = RunState::TimerSettings::of(timer);
     }
-    if (isTriggerTypeHidden(run.triggerType)) {
-        for (int choice : {1, 4, 5}) {
-            if (!isTriggerTypeHidden(choice)) {
-                run.triggerType = choice;
-                break;
-            }
-        }
-    }
+    if (isTriggerTypeHidden(run.triggerType))
+        run.triggerType = firstVisibleTriggerType();
     run.condition = action ? action->getConditionInfo()
                            : (m_pTaskHandler ? m_pTaskHandler->getDefaultConditionInfo() : nullptr);
     initializeSubscrptionInfo(action ? action->getSubscriptionInfo() : nullptr);
@@ -464,13 +462,13 @@ void TaskWizard::modifyTrigger()
                 return;
             }
         }
-        QString key = node->getItemId(true);
-        if (subscription)
-            key += QLatin1Char('_') + subscription->getId();
-        // A timer of that id would shadow the item: only a new reference will do.
-        next = m_pTaskHandler->getTimerOrCreateItemTrigger(key, NodeReferenceType_ItemTrigger);
-        if (!dynamic_cast<TriggerReference *>(next))
+        auto *reference = new TriggerReference(subscription, NodeReferenceType_ItemTrigger);
+        if (!StatusCode_IsGood(node->addReference(reference))) {
+            delete reference;
             return;
+        }
+        notifyReferences(node, NodeReferenceType_ItemTrigger);
+        next = reference;
         break;
     }
     case CfgTriggerInterface::TriggerType_IntervalTimer:
@@ -1235,12 +1233,7 @@ void TaskWizard::clearWizardPages()
     discardNewTriggers();
     releaseConditionCopies();
     *m_run = RunState();
-    for (int choice : {1, 4, 5}) {
-        if (!isTriggerTypeHidden(choice)) {
-            m_run->triggerType = choice;
-            break;
-        }
-    }
+    m_run->triggerType = firstVisibleTriggerType();
     m_isAddingTimer = false;
     m_isAddingVariable = false;
     m_isStandardVariableTriggerWizPgSequence = false;

@@ -275,6 +275,7 @@ private:
     bool ownsType(int wizardType) const;
     void releaseBorrowedTrees();
     void updateWindowTitle();
+    int firstVisibleTriggerType() const;
     TaskWizardPage *taskPage(int id) const;
 
     RunState *m_run;
