@@ -571,7 +571,7 @@ void TaskWizard::checkAllChanges()
     }
     if (const Clone *clone = cloneOf(run.editedVariableTrigger)) {
         auto *copy = qobject_cast<VariableTrigger *>(clone->copy);
-        if (copy && copy->getVariableText() != run.variableEdit)
+        if (copy && copy->getVariableText() != canonicalCondition(run.variableEdit))
             m_anyChanges = true;
     }
     CfgTriggerInterface *current = m_pAction->getTriggerInterface();
@@ -624,15 +624,16 @@ void TaskWizard::applyTimerSettingsEdit()
 void TaskWizard::applyVariableConditionEdit()
 {
     auto *trigger = qobject_cast<VariableTrigger *>(m_run->editedVariableTrigger);
-    if (!trigger || !m_pTaskHandler || conditionTextOf(trigger) == m_run->variableEdit)
+    const QString condition = canonicalCondition(m_run->variableEdit);
+    if (!trigger || !m_pTaskHandler || conditionTextOf(trigger) == condition)
         return;
     QMap<int, ActionTextBlock *> blocks;
     Error error;
-    if (!StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder,
-                                                              m_run->variableEdit, blocks, error, true, trigger)))
+    if (!StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, condition, blocks,
+                                                              error, true, trigger)))
         return;
     trigger->setTextBlocks(blocks);
-    trigger->setVariableText(m_run->variableEdit);
+    trigger->setVariableText(condition);
     m_anyChanges = true;
 }
 
@@ -751,18 +752,23 @@ QString TaskWizard::conditionTextOf(const VariableTrigger *trigger) const
         TaskHandler::serializeTextStatement(trigger->getTextBlocks(), text);
         return text;
     }
+    return canonicalCondition(text);
+}
+
+// Parsed and written again: the writer's form, which the comparisons and the file get (a tab
+// typed into the condition, say, becomes "\t").
+QString TaskWizard::canonicalCondition(const QString &condition) const
+{
     if (!m_pTaskHandler)
-        return text;
-    // Parsed and written again, so the comparisons see the writer's form.
+        return condition;
     QMap<int, ActionTextBlock *> blocks;
     Error error;
     QString canonical;
-    if (StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, text, blocks, error,
-                                                             false))
-        && StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, canonical)))
-        text = canonical;
+    const bool good = StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder,
+                                                                           condition, blocks, error, false))
+        && StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, canonical));
     qDeleteAll(blocks);
-    return text;
+    return good ? canonical : condition;
 }
 
 bool TaskWizard::commitTimerDraft()
@@ -798,8 +804,7 @@ bool TaskWizard::commitVariableDraft()
     if (!checkNewTriggerId(run.variableDraftId) || !checkCondition(run.variableDraftCondition))
         return false;
     auto *trigger = new VariableTrigger(run.variableDraftId, this);
-    trigger->setVariableText(run.variableDraftCondition);
-    trigger->setVariableText(conditionTextOf(trigger));
+    trigger->setVariableText(canonicalCondition(run.variableDraftCondition));
     run.newTriggers.append(trigger);
     run.lastNewVariableTrigger = trigger;
     m_variableTriggerName = trigger->getId();
@@ -940,7 +945,8 @@ QMap<int, ActionTextBlock *> TaskWizard::getVariableTriggerConditionActionTextBl
     auto *trigger = qobject_cast<VariableTrigger *>(m_run->selectedVariableTrigger);
     if (!trigger || !m_pTaskHandler)
         return blocks;
-    const QString text = trigger == m_run->editedVariableTrigger ? m_run->variableEdit : conditionTextOf(trigger);
+    const QString text = trigger == m_run->editedVariableTrigger ? canonicalCondition(m_run->variableEdit)
+                                                                  : conditionTextOf(trigger);
     Error error;
     m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, text, blocks, error, false, this);
     for (ActionTextBlock *block : qAsConst(blocks))

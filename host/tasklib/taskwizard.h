@@ -276,6 +276,7 @@ private:
     void releaseBorrowedTrees();
     void updateWindowTitle();
     int firstVisibleTriggerType() const;
+    QString canonicalCondition(const QString &condition) const;
     TaskWizardPage *taskPage(int id) const;
 
     RunState *m_run;
