@@ -47,19 +47,26 @@ CalculationEngineAction::CalculationEngineAction(ConditionInfo *condition)
 
 CalculationEngineAction::~CalculationEngineAction()
 {
+    releaseReferences();
+    m_textBlocks.clear();
+}
+
+void CalculationEngineAction::releaseReferences()
+{
     // Blocks parented here die with the action; their placeholder references
     // would stay on the source nodes without anybody to remove them.
     for (ActionTextBlock *block : qAsConst(m_textBlocks)) {
         if (block && block->parent() == this && block->isPlaceholder())
             block->clear();
     }
-    m_textBlocks.clear();
     detachDestinationReference();
     // An item trigger serves this action alone; left on its node it would outlive it.
-    if (auto *reference = dynamic_cast<TriggerReference *>(getTriggerInterface())) {
-        if (reference->getAction() == this)
-            removeTriggerInterface(NodeReferenceType_ItemTrigger);
-    }
+    CfgTriggerInterface *trigger = getTriggerInterface();
+    auto *reference = dynamic_cast<TriggerReference *>(trigger);
+    if (reference && reference->getAction() == this)
+        removeTriggerInterface(NodeReferenceType_ItemTrigger);
+    else if (trigger)
+        setTriggerInterface(nullptr);
 }
 
 tagEnumStatusCode CalculationEngineAction::serialize(QString &line)
