@@ -185,14 +185,18 @@ void TaskWizard::hideTriggerType(int triggerType)
         return;
     m_hiddenTriggerTypes.append(triggerType);
     static_cast<TriggerTypeWizPg *>(taskPage(TriggerTypePage))->setTypeVisible(triggerType, false);
-    if (m_run->triggerType == triggerType) {
-        for (int choice : choices) {
-            if (!m_hiddenTriggerTypes.contains(choice)) {
-                m_run->triggerType = choice;
-                break;
-            }
-        }
+    if (m_run->triggerType == triggerType)
+        m_run->triggerType = firstVisibleTriggerType();
+}
+
+int TaskWizard::firstVisibleTriggerType() const
+{
+    for (int choice : {CfgTriggerInterface::TriggerType_Item, CfgTriggerInterface::TriggerType_IntervalTimer,
+                       CfgTriggerInterface::TriggerType_Variable}) {
+        if (!isTriggerTypeHidden(choice))
+            return choice;
     }
+    return CfgTriggerInterface::TriggerType_Item;
 }
 
 bool TaskWizard::isTriggerTypeHidden(int triggerType) const
@@ -306,14 +310,8 @@ void TaskWizard::initializeActionData(Action *action, CfgNode *preselectedItem)
         run.editedTimer = timer;
         run.timerEdit = RunState::TimerSettings::of(timer);
     }
-    if (isTriggerTypeHidden(run.triggerType)) {
-        for (int choice : {1, 4, 5}) {
-            if (!isTriggerTypeHidden(choice)) {
-                run.triggerType = choice;
-                break;
-            }
-        }
-    }
+    if (isTriggerTypeHidden(run.triggerType))
+        run.triggerType = firstVisibleTriggerType();
     run.condition = action ? action->getConditionInfo()
                            : (m_pTaskHandler ? m_pTaskHandler->getDefaultConditionInfo() : nullptr);
     initializeSubscrptionInfo(action ? action->getSubscriptionInfo() : nullptr);
@@ -464,13 +462,13 @@ void TaskWizard::modifyTrigger()
                 return;
             }
         }
-        QString key = node->getItemId(true);
-        if (subscription)
-            key += QLatin1Char('_') + subscription->getId();
-        // A timer of that id would shadow the item: only a new reference will do.
-        next = m_pTaskHandler->getTimerOrCreateItemTrigger(key, NodeReferenceType_ItemTrigger);
-        if (!dynamic_cast<TriggerReference *>(next))
+        auto *reference = new TriggerReference(subscription, NodeReferenceType_ItemTrigger);
+        if (!StatusCode_IsGood(node->addReference(reference))) {
+            delete reference;
             return;
+        }
+        notifyReferences(node, NodeReferenceType_ItemTrigger);
+        next = reference;
         break;
     }
     case CfgTriggerInterface::TriggerType_IntervalTimer:
@@ -573,7 +571,7 @@ void TaskWizard::checkAllChanges()
     }
     if (const Clone *clone = cloneOf(run.editedVariableTrigger)) {
         auto *copy = qobject_cast<VariableTrigger *>(clone->copy);
-        if (copy && copy->getVariableText() != run.variableEdit)
+        if (copy && copy->getVariableText() != canonicalCondition(run.variableEdit))
             m_anyChanges = true;
     }
     CfgTriggerInterface *current = m_pAction->getTriggerInterface();
@@ -626,15 +624,16 @@ void TaskWizard::applyTimerSettingsEdit()
 void TaskWizard::applyVariableConditionEdit()
 {
     auto *trigger = qobject_cast<VariableTrigger *>(m_run->editedVariableTrigger);
-    if (!trigger || !m_pTaskHandler || conditionTextOf(trigger) == m_run->variableEdit)
+    const QString condition = canonicalCondition(m_run->variableEdit);
+    if (!trigger || !m_pTaskHandler || conditionTextOf(trigger) == condition)
         return;
     QMap<int, ActionTextBlock *> blocks;
     Error error;
-    if (!StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder,
-                                                              m_run->variableEdit, blocks, error, true, trigger)))
+    if (!StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, condition, blocks,
+                                                              error, true, trigger)))
         return;
     trigger->setTextBlocks(blocks);
-    trigger->setVariableText(m_run->variableEdit);
+    trigger->setVariableText(condition);
     m_anyChanges = true;
 }
 
@@ -753,18 +752,23 @@ QString TaskWizard::conditionTextOf(const VariableTrigger *trigger) const
         TaskHandler::serializeTextStatement(trigger->getTextBlocks(), text);
         return text;
     }
+    return canonicalCondition(text);
+}
+
+// Parsed and written again: the writer's form, which the comparisons and the file get (a tab
+// typed into the condition, say, becomes "\t").
+QString TaskWizard::canonicalCondition(const QString &condition) const
+{
     if (!m_pTaskHandler)
-        return text;
-    // Parsed and written again, so the comparisons see the writer's form.
+        return condition;
     QMap<int, ActionTextBlock *> blocks;
     Error error;
     QString canonical;
-    if (StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, text, blocks, error,
-                                                             false))
-        && StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, canonical)))
-        text = canonical;
+    const bool good = StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder,
+                                                                           condition, blocks, error, false))
+        && StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, canonical));
     qDeleteAll(blocks);
-    return text;
+    return good ? canonical : condition;
 }
 
 bool TaskWizard::commitTimerDraft()
@@ -800,8 +804,7 @@ bool TaskWizard::commitVariableDraft()
     if (!checkNewTriggerId(run.variableDraftId) || !checkCondition(run.variableDraftCondition))
         return false;
     auto *trigger = new VariableTrigger(run.variableDraftId, this);
-    trigger->setVariableText(run.variableDraftCondition);
-    trigger->setVariableText(conditionTextOf(trigger));
+    trigger->setVariableText(canonicalCondition(run.variableDraftCondition));
     run.newTriggers.append(trigger);
     run.lastNewVariableTrigger = trigger;
     m_variableTriggerName = trigger->getId();
@@ -942,7 +945,8 @@ QMap<int, ActionTextBlock *> TaskWizard::getVariableTriggerConditionActionTextBl
     auto *trigger = qobject_cast<VariableTrigger *>(m_run->selectedVariableTrigger);
     if (!trigger || !m_pTaskHandler)
         return blocks;
-    const QString text = trigger == m_run->editedVariableTrigger ? m_run->variableEdit : conditionTextOf(trigger);
+    const QString text = trigger == m_run->editedVariableTrigger ? canonicalCondition(m_run->variableEdit)
+                                                                  : conditionTextOf(trigger);
     Error error;
     m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, text, blocks, error, false, this);
     for (ActionTextBlock *block : qAsConst(blocks))
@@ -1235,12 +1239,7 @@ void TaskWizard::clearWizardPages()
     discardNewTriggers();
     releaseConditionCopies();
     *m_run = RunState();
-    for (int choice : {1, 4, 5}) {
-        if (!isTriggerTypeHidden(choice)) {
-            m_run->triggerType = choice;
-            break;
-        }
-    }
+    m_run->triggerType = firstVisibleTriggerType();
     m_isAddingTimer = false;
     m_isAddingVariable = false;
     m_isStandardVariableTriggerWizPgSequence = false;

@@ -275,6 +275,8 @@ private:
     bool ownsType(int wizardType) const;
     void releaseBorrowedTrees();
     void updateWindowTitle();
+    int firstVisibleTriggerType() const;
+    QString canonicalCondition(const QString &condition) const;
     TaskWizardPage *taskPage(int id) const;
 
     RunState *m_run;

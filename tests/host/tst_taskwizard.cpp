@@ -701,6 +701,26 @@ private slots:
         QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
     }
 
+    // Finish waits for a rate that reads as milliseconds.
+    void unreadableRateHoldsFinish()
+    {
+        TaskWizard wizard;
+        setUp(wizard);
+        QList<bool> finishEnabled;
+        run(wizard, TaskWizard::WizardType_TriggerType, m_action.get(), [&](TaskWizard *shown) {
+            next(shown);
+            next(shown);
+            auto *rate = widget<QComboBox>(shown, "m_pUpdateRateComboBox");
+            for (const char *text : {"fast", "0 ms", "300 ms"}) {
+                type(rate, text);
+                finishEnabled.append(shown->button(QWizard::FinishButton)->isEnabled());
+            }
+            finish(shown);
+        });
+        QCOMPARE(finishEnabled, QList<bool>({false, false, true}));
+        QCOMPARE(m_action->getSubscriptionInfo()->getUpdateRate(), 300u);
+    }
+
     // Stepping back from page 17 to 16 drops the draft, unless the sequence is being closed.
     void variableDraftOnStepBack_data()
     {
