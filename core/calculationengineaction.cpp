@@ -20,20 +20,18 @@
 
 namespace {
 
-// A tab or a line break would split the line or the field on reading.
+// The reader splits a line at tabs and line feeds and drops carriage returns, and UTF-8 has no
+// form for half of a surrogate pair. U+2028 and U+2029 read back as they stand.
 bool breaksLine(const QString &field)
 {
-    for (const QChar c : field) {
-        switch (c.unicode()) {
-        case '\t':
-        case '\n':
-        case '\r':
-        case 0x2028:
-        case 0x2029:
+    for (int i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             return true;
-        default:
-            break;
-        }
+        if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
     }
     return false;
 }

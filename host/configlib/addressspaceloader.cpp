@@ -98,6 +98,14 @@ struct JsonMember {
     JsonValue value;
 };
 
+} // namespace
+
+// Both hold only Qt's implicitly shared types: a growing vector may move them as bytes.
+Q_DECLARE_TYPEINFO(JsonValue, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(JsonMember, Q_MOVABLE_TYPE);
+
+namespace {
+
 const JsonValue *JsonValue::member(Key key) const
 {
     for (const JsonMember &entry : members) {

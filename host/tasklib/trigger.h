@@ -27,7 +27,8 @@ public:
     int getType() const override;
     tagEnumStatusCode getStatusBarText(QString &text) const override;
     QString getTooltipText() const override;
-    // Adds the action (once); null detaches every action.
+    // Adds the action (once); null detaches every action. An action is in the list of one
+    // timer at a time, the one Action::setTriggerInterface gave it.
     void setAction(Action *action) override;
     void removeAction(Action *action) override;
     QList<Action *> getActions() const override;

@@ -85,18 +85,25 @@ QString commonPart(const QStringList &itemIds)
     return text;
 }
 
-// The best of a few runs: the machine may be busy with other work. after() runs untimed.
-qint64 best(int runs, const std::function<bool()> &run, const std::function<void()> &after = {})
+// One run's time, -1 when it failed; after() runs untimed.
+qint64 timed(const std::function<bool()> &run, const std::function<void()> &after = {})
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = run();
+    const qint64 elapsed = timer.nsecsElapsed();
+    if (after)
+        after();
+    return ok ? elapsed : -1;
+}
+
+// The best of a few runs: the machine may be busy with other work.
+qint64 best(int runs, const std::function<bool()> &run)
 {
     qint64 fastest = 0;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = run();
-        const qint64 elapsed = timer.nsecsElapsed();
-        if (after)
-            after();
-        if (!ok)
+        const qint64 elapsed = timed(run);
+        if (elapsed < 0)
             return -1;
         fastest = fastest ? std::min(fastest, elapsed) : elapsed;
     }
@@ -118,18 +125,16 @@ double ms(qint64 nanoseconds)
 
 bool measure(const QByteArray &json, const QStringList &itemIds, const QString &folder, Figures &figures)
 {
-    // Many runs of the small file: a few milliseconds of other work would skew its figure.
-    const int runs = itemIds.size() >= 100000 ? 5 : 15;
+    // The best of many runs, as many for each size: other work on the machine skews single runs.
+    const int runs = 15;
     figures.tags = itemIds.size();
     // Bare read and loader take turns, so both see the machine in the same state.
     for (int i = 0; i < runs; ++i) {
         QJsonDocument document;
-        const qint64 bare = best(
-            1, [&] { return !(document = QJsonDocument::fromJson(json)).isNull(); },
-            [&] { document = QJsonDocument(); });
+        const qint64 bare = timed([&] { return !(document = QJsonDocument::fromJson(json)).isNull(); },
+                                  [&] { document = QJsonDocument(); });
         CfgRoot *loaded = nullptr;
-        const qint64 load = best(
-            1,
+        const qint64 load = timed(
             [&] {
                 Error error;
                 if (StatusCode_IsGood(AddressSpaceLoader::loadData(json, QStringLiteral("bench.json"), loaded, error)))
@@ -154,7 +159,7 @@ bool measure(const QByteArray &json, const QStringList &itemIds, const QString &
     if (!file.open(QIODevice::WriteOnly) || file.write(commonPart(itemIds).toUtf8()) < 0)
         return false;
     file.close();
-    const int lineRuns = std::max(3, runs / 3);
+    const int lineRuns = 5;
     figures.bareLines = best(lineRuns, [&] {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly | QIODevice::Text))

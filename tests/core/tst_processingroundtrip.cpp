@@ -178,7 +178,11 @@ private slots:
                                        {EnumNodeSimpleDataType_R8, false}, NodeAccessRights_ReadWrite));
         }
         QStringList fields = ProcessingFixture::validFields();
+        // The id, the destination and an item trigger on such an item hold them as they stand.
+        fields[1] = QStringLiteral("A") + QChar(0x2028) + QStringLiteral("1") + QChar(0x2029);
         fields[5] = QStringLiteral("@PLC1.Line1.A") + QChar(0x2028) + QStringLiteral("B@ + @PLC1.Line1.A\\u2029B@");
+        fields[7] = QStringLiteral("PLC1.Line1.A") + QChar(0x2029) + QStringLiteral("B_Default");
+        fields[13] = QStringLiteral("PLC1.Line1.A") + QChar(0x2028) + QStringLiteral("B_Default");
         Error error;
         CalculationEngineTaskSettings first;
         QVERIFY2(StatusCode_IsGood(m_fixture->load(first, ProcessingFixture::join(fields) + QLatin1Char('\n'), error)),

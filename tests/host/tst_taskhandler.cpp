@@ -538,7 +538,7 @@ private slots:
     // A value no line can carry fails the save and names its record; the old file stays.
     void unwritableValueFailsSave_data()
     {
-        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("fault"); // what the test puts in memory after reading GoodFile
         QTest::addColumn<QString>("message");
 
         QTest::newRow("tab in a timer id") << 0 << "The TIMER record \"T\tX\" can not be written";
