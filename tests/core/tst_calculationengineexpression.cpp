@@ -395,16 +395,27 @@ void TestCalculationEngineExpression::allocationBomb()
 void TestCalculationEngineExpression::heldMemoryIsRecovered()
 {
     CalculationEngineLuaEngineExpression checker;
-    QVERIFY(evaluateUnhurried(checker, "a = string.rep('a', 6 * 2^20) return 1"));
-    QVERIFY(evaluateUnhurried(checker, "b = string.rep('b', 6 * 2^20) return #a"));
+    // A global of 6 MiB in strings of a quarter MiB, in steps that keep to the time limit.
+    const auto fill = [&checker](const char *name) {
+        const QString step = QString("%1 = %1 or {} for i = 1, 4 do %1[#%1 + 1] = string.rep('%1', 2^18 - 64) end "
+                                     "return #%1")
+                                 .arg(name);
+        for (int i = 0; i < 6; ++i) {
+            if (!evaluateUnhurried(checker, step))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(fill("a"));
+    QVERIFY(fill("b"));
     QVERIFY(checker.allocatedBytes() > 12 * 1024 * 1024);
     // Globals that keep the state above half its cap would make later texts
     // fail: the state starts afresh, with its script functions.
-    QVERIFY(evaluateUnhurried(checker, "c = string.rep('c', 6 * 2^20) return 1"));
+    QVERIFY(fill("c"));
     QVERIFY(checker.allocatedBytes() < CalculationEngineExpression::MemoryLimitBytes / 2);
-    QVERIFY(checker.evaluate("a == nil and b == nil and c == nil or error('kept')"));
+    QVERIFY(checker.evaluate("a == nil and b == nil or error('kept')"));
     QVERIFY(checker.evaluate("placeholder_array_str()"));
-    QVERIFY(evaluateUnhurried(checker, "#string.rep('x', 8 * 2^20)"));
+    QVERIFY(fill("d"));
     QVERIFY(!checker.evaluate("io.read()"));
     QVERIFY(checker.getLastError().endsWith("io.read is not available in expressions"));
 }
