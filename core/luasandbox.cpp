@@ -145,7 +145,7 @@ int resumeCoroutine(lua_State *state, lua_State *coroutine, int arguments)
 int timeLimitedResume(lua_State *state)
 {
     lua_State *coroutine = lua_tothread(state, 1);
-    luaL_argcheck(state, coroutine, 1, "coroutine expected");
+    luaL_argcheck(state, coroutine, 1, "thread expected");
     const int results = resumeCoroutine(state, coroutine, lua_gettop(state) - 1);
     if (results < 0 && CalculationEngineExpression::timeLimitStruck(state))
         return lua_error(state);

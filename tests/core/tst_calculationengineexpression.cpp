@@ -69,6 +69,10 @@ private slots:
     void allocationBomb_data();
     void allocationBomb();
     void heldMemoryIsRecovered();
+    void stringSizeIsBounded_data();
+    void stringSizeIsBounded();
+    void timeoutWhileCompiling();
+    void binaryTextRefused();
     void nonAsciiText();
 };
 
@@ -418,6 +422,54 @@ void TestCalculationEngineExpression::heldMemoryIsRecovered()
     QVERIFY(fill("d"));
     QVERIFY(!checker.evaluate("io.read()"));
     QVERIFY(checker.getLastError().endsWith("io.read is not available in expressions"));
+}
+
+// Comparing, converting or formatting a string is one native step, so the
+// checker keeps strings to a quarter MiB.
+void TestCalculationEngineExpression::stringSizeIsBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("largest string") << "#string.rep('x', 2^18 - 64)" << true;
+    QTest::newRow("rep beyond") << "#string.rep('x', 2^18)" << false;
+    QTest::newRow("rep with separator beyond") << "#string.rep('x', 2^17, ',')" << false;
+    QTest::newRow("concatenation beyond") << "local s = string.rep('x', 2^17) return #(s .. s)" << false;
+    QTest::newRow("table.concat beyond") << "#table.concat({string.rep('x', 2^17), string.rep('y', 2^17)})" << false;
+    QTest::newRow("gsub beyond") << "#string.gsub(string.rep('x', 2^17), '.+', '%0%0')" << false;
+}
+
+void TestCalculationEngineExpression::stringSizeIsBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    CalculationEngineLuaEngineExpression checker;
+    if (valid) {
+        QVERIFY2(evaluateUnhurried(checker, text), qPrintable(checker.getLastError()));
+    } else {
+        QVERIFY(!checker.evaluate(text));
+        QVERIFY2(checker.getLastError().endsWith("not enough memory"), qPrintable(checker.getLastError()));
+    }
+    QVERIFY(evaluateUnhurried(checker, "#string.rep('x', 1000)"));
+}
+
+// The lexer runs no hooks: the text is compiled in pieces, with the time
+// limit looked at in between.
+void TestCalculationEngineExpression::timeoutWhileCompiling()
+{
+    CalculationEngineLuaEngineExpression checker;
+    QString text = "x = 0 ";
+    for (int i = 0; i < 20000; ++i)
+        text += "x = x + 1 ";
+    QVERIFY(!checker.evaluate(text + "return x"));
+    QCOMPARE(checker.getLastError(), QString("Evaluation timeout"));
+}
+
+void TestCalculationEngineExpression::binaryTextRefused()
+{
+    CalculationEngineLuaEngineExpression checker;
+    QVERIFY(!checker.evaluate(QString::fromLatin1("\x1bLua return 1")));
+    QCOMPARE(checker.getLastError(), QString("attempt to load a binary chunk (mode is 't')"));
 }
 
 void TestCalculationEngineExpression::nonAsciiText()

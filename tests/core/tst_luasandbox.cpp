@@ -22,6 +22,7 @@ private slots:
     void nativeLoopsReturnAtOnce_data();
     void nativeLoopsReturnAtOnce();
     void noReachableFinalizers();
+    void weakKeysLastOneEvaluation();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -300,6 +301,27 @@ void TestLuaSandbox::noReachableFinalizers()
         checker.evaluate("collectgarbage() return 1");
     }
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// Lua's collector settles tables with weak keys and strong values in time
+// that grows with the square of their entries: such a chain built up over
+// many keystrokes held one collection for a second. Within an evaluation the
+// time limit bounds them; afterwards their metatables lose the mode.
+void TestLuaSandbox::weakKeysLastOneEvaluation()
+{
+    LuaProbe checker;
+    QCOMPARE(checker.run("k = setmetatable({}, {__mode = 'k'}) kv = setmetatable({}, {__mode = 'kv'}) "
+                         "v = setmetatable({}, {__mode = 'v'}) later = setmetatable({}, {}) "
+                         "getmetatable(later).__mode = 'k' "
+                         "return getmetatable(k).__mode .. getmetatable(later).__mode"),
+             QByteArray("kk"));
+    QCOMPARE(checker.run("return tostring(getmetatable(k).__mode) .. tostring(getmetatable(later).__mode) "
+                         ".. getmetatable(kv).__mode .. getmetatable(v).__mode"),
+             QByteArray("nilnilkvv"));
+    // Weak keys still work within one evaluation.
+    QCOMPARE(checker.run("local t = setmetatable({}, {__mode = 'k'}) t[{}] = 1 collectgarbage() "
+                         "return tostring(next(t))"),
+             QByteArray("nil"));
 }
 
 QTEST_GUILESS_MAIN(TestLuaSandbox)
