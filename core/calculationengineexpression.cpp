@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fenv.h>
@@ -59,13 +60,15 @@ QString errorText(lua_State *state)
     }
 }
 
-// Lua's "chunk:line: " prefix, built without allocating in the state.
-QByteArray location(lua_State *state, int level)
+// Lua's "chunk:line: " prefix and the timeout message, built without
+// allocating: Lua raises errors with longjmp, which runs no destructors.
+void timeoutMessage(lua_State *state, int level, char (&message)[LUA_IDSIZE + 64])
 {
     lua_Debug record;
     if (lua_getstack(state, level, &record) && lua_getinfo(state, "Sl", &record) && record.currentline > 0)
-        return QByteArray(record.short_src) + ':' + QByteArray::number(record.currentline) + ": ";
-    return QByteArray();
+        std::snprintf(message, sizeof message, "%s:%d: %s", record.short_src, record.currentline, TimeoutMessage);
+    else
+        std::snprintf(message, sizeof message, "%s", TimeoutMessage);
 }
 
 // Lua orders strings with strcoll in one instruction that no hook
@@ -267,7 +270,11 @@ bool CalculationEngineExpression::evaluate(QString text)
 
     m_timedOut = false;
     m_timeoutMessage.clear();
-    evaluationStartTimes()[m_state] = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
+    evaluationStartTimes()[m_state] = start;
+    // Elapsed microseconds, truncated, above the limit.
+    m_deadline = start + std::chrono::microseconds(TimeLimitMicroseconds + 1);
+    m_running = true;
 
     int status = LUA_OK;
     {
@@ -281,6 +288,7 @@ bool CalculationEngineExpression::evaluate(QString text)
 
     const bool timedOut = m_timedOut;
     eraseStartTime(m_state);
+    m_running = false;
     m_timedOut = false;
 
     const int results = lua_gettop(m_state);
@@ -343,16 +351,7 @@ bool CalculationEngineExpression::timeLimitStruck(lua_State *state)
 
 bool CalculationEngineExpression::overTime() const
 {
-    const StartTimes &startTimes = evaluationStartTimes();
-    if (startTimes.empty())
-        return false;
-    const auto entry = startTimes.find(m_state);
-    if (entry == startTimes.end())
-        return false;
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - entry->second)
-            .count();
-    return elapsed / 1000 > TimeLimitMicroseconds;
+    return m_running && std::chrono::steady_clock::now() >= m_deadline;
 }
 
 void CalculationEngineExpression::strike(const QByteArray &message)
@@ -365,16 +364,18 @@ void CalculationEngineExpression::strike(const QByteArray &message)
 
 void CalculationEngineExpression::raiseWhenOverTime(lua_State *state, int locationLevel)
 {
-    if (evaluationStartTimes().empty())
-        return;
     CalculationEngineExpression *self = owner(state);
+    if (!self->m_running)
+        return;
     if (!self->m_timedOut) {
         if (!self->overTime())
             return;
         lua_checkstack(state, 1);
-        const QByteArray message = location(state, locationLevel) + TimeoutMessage;
+        // Nothing with a destructor may live here: lua_error jumps out.
+        char message[LUA_IDSIZE + 64];
+        timeoutMessage(state, locationLevel, message);
         // Pushed before the strike, while the state may still allocate.
-        lua_pushlstring(state, message.constData(), static_cast<size_t>(message.size()));
+        lua_pushstring(state, message);
         self->strike(message);
         lua_error(state);
     }

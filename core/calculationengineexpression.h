@@ -80,6 +80,10 @@ private:
     lua_State *m_state = nullptr;
     QString m_lastError;
     size_t m_allocated = 0;
+    // The running evaluation's end, kept here for the hook, which runs at
+    // every call: the start times record which evaluations run.
+    bool m_running = false;
+    std::chrono::steady_clock::time_point m_deadline;
     // Set once the running evaluation has struck its limit, so that a text
     // cannot catch the timeout (pcall, coroutine.resume) and finish as valid.
     bool m_timedOut = false;

@@ -401,10 +401,10 @@ void TestCalculationEngineExpression::heldMemoryIsRecovered()
     CalculationEngineLuaEngineExpression checker;
     // A global of 6 MiB in strings of a quarter MiB, in steps that keep to the time limit.
     const auto fill = [&checker](const char *name) {
-        const QString step = QString("%1 = %1 or {} for i = 1, 4 do %1[#%1 + 1] = string.rep('%1', 2^18 - 64) end "
+        const QString step = QString("%1 = %1 or {} for i = 1, 2 do %1[#%1 + 1] = string.rep('%1', 2^18 - 64) end "
                                      "return #%1")
                                  .arg(name);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 12; ++i) {
             if (!evaluateUnhurried(checker, step))
                 return false;
         }
@@ -436,7 +436,7 @@ void TestCalculationEngineExpression::stringSizeIsBounded_data()
     QTest::newRow("rep with separator beyond") << "#string.rep('x', 2^17, ',')" << false;
     QTest::newRow("concatenation beyond") << "local s = string.rep('x', 2^17) return #(s .. s)" << false;
     QTest::newRow("table.concat beyond") << "#table.concat({string.rep('x', 2^17), string.rep('y', 2^17)})" << false;
-    QTest::newRow("gsub beyond") << "#string.gsub(string.rep('x', 2^17), '.+', '%0%0')" << false;
+    QTest::newRow("gsub beyond") << "local s = string.rep('x', 2^17) return #s:gsub('^', function() return s end)" << false;
 }
 
 void TestCalculationEngineExpression::stringSizeIsBounded()

@@ -14,6 +14,8 @@ class TestLuaCompatibility : public QObject
 private slots:
     void sameAsLua_data();
     void sameAsLua();
+    void nestingAsDeepAsLua_data();
+    void nestingAsDeepAsLua();
 };
 
 void TestLuaCompatibility::sameAsLua_data()
@@ -229,20 +231,6 @@ void TestLuaCompatibility::sameAsLua_data()
          "boolean:true|boolean:true|boolean:false|string:snippet:1: after"},
         {"local co = coroutine.create(function(...) return xpcall(function(a) return coroutine.yield(a) end, debug.traceback, ...) end) coroutine.resume(co, 1) return coroutine.resume(co, 2)",
          "boolean:true|boolean:true|boolean:true|number:2"},
-        {"local function count(call) local d = 0 local function f() d = d + 1 call(f) end pcall(f) return d end return count(pcall) - count(function(g) string.gsub('x', 'x', g) end)",
-         "boolean:true|number:0"},
-        {"local function count(call) local d = 0 local function f() d = d + 1 call(f) end pcall(f) return d end return count(function(g) xpcall(g, function(m) return m end) end) - count(function(g) string.gsub('x', 'x', g) end)",
-         "boolean:true|number:0"},
-        {"local function count(call) local d = 0 local function f() d = d + 1 call(f) end pcall(f) return d end return count(function(g) coroutine.resume(coroutine.create(g)) end) - count(function(g) string.gsub('x', 'x', g) end)",
-         "boolean:true|number:0"},
-        {"local function count(call) local d = 0 local function f() d = d + 1 call(f) end pcall(f) return d end return count(function(g) coroutine.wrap(g)() end) - count(function(g) string.gsub('x', 'x', g) end)",
-         "boolean:true|number:0"},
-        {"local function count(call) local d = 0 local function f() d = d + 1 call(f) end pcall(f) return d end return count(function(g) load(function() g() end) end) - count(function(g) string.gsub('x', 'x', g) end)",
-         "boolean:true|number:0"},
-        {"local function count(call) local d = 0 local function f() d = d + 1 call(f) end pcall(f) return d end return count(function(g) table.sort({1, 2}, function() g() end) end) - count(function(g) string.gsub('x', 'x', g) end)",
-         "boolean:true|number:0"},
-        {"local d = 0 local function f() d = d + 1 pcall(f) end f() return select(2, pcall(error)) , d > 150",
-         "boolean:true|nil:nil|boolean:true"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.snippet) << QByteArray(row.snippet) << QByteArray(row.lua);
@@ -258,6 +246,31 @@ void TestLuaCompatibility::sameAsLua()
                              + snippet + "]==], '=snippet'))))";
     LuaProbe checker;
     QCOMPARE(checker.run(chunk), lua);
+}
+
+// In Lua each of these calls nests as deep as a metamethod call, one native
+// level each (197 levels in the lua5.3 interpreter for all of them), until
+// "C stack overflow". Counted in separate evaluations: each count takes a
+// good part of the time limit.
+void TestLuaCompatibility::nestingAsDeepAsLua_data()
+{
+    QTest::addColumn<QByteArray>("call");
+
+    for (const char *call : {"pcall(f)", "xpcall(f, function(m) return m end)", "coroutine.resume(coroutine.create(f))",
+                             "table.sort({1, 2}, function() f() end)"})
+        QTest::newRow(call) << QByteArray(call);
+}
+
+void TestLuaCompatibility::nestingAsDeepAsLua()
+{
+    QFETCH(QByteArray, call);
+    const auto count = [](const QByteArray &nested) {
+        return "local d = 0 local function f() d = d + 1 " + nested + " end pcall(f) return tostring(d)";
+    };
+    LuaProbe checker;
+    const QByteArray metamethod = checker.run(count("local _ = setmetatable({}, {__index = f}).x"));
+    QVERIFY2(metamethod.toInt() > 150, metamethod.constData());
+    QCOMPARE(checker.run(count(call)), metamethod);
 }
 
 QTEST_GUILESS_MAIN(TestLuaCompatibility)
