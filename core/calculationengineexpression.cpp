@@ -8,7 +8,6 @@
 
 #include <lua.hpp>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -208,7 +207,7 @@ void *CalculationEngineExpression::limitedAlloc(void *userData, void *block, siz
         self->m_allocated -= held;
         return nullptr;
     }
-    if (newSize > held && !self->mayGrow(block ? LUA_TNONE : oldSize, held, newSize))
+    if (newSize > held && !self->mayGrow(block ? 0 : oldSize, held, newSize))
         return nullptr;
     void *resized = std::realloc(block, newSize);
     if (resized)
@@ -223,7 +222,8 @@ bool CalculationEngineExpression::mayGrow(size_t kind, size_t held, size_t newSi
     // make every allocation a full collection until the next hook.
     if (m_timedOut)
         return false;
-    // Strings come in two kinds, LUA_TSTRING and a variant of it.
+    // Kind 0 is memory that is no object. Strings come in two kinds,
+    // LUA_TSTRING and a variant of it.
     const bool bounded = (kind & 0x0F) == LUA_TSTRING || kind == LUA_TUSERDATA;
     if (bounded && newSize > ObjectLimitBytes)
         return false;

@@ -19,6 +19,7 @@ namespace {
 lua_CFunction originalSetLocale = nullptr;
 lua_CFunction originalCollectGarbage = nullptr;
 lua_CFunction originalCreateCoroutine = nullptr;
+lua_CFunction originalTraceback = nullptr;
 
 int refuse(lua_State *state)
 {
@@ -104,9 +105,12 @@ int protectedCallWithHandler(lua_State *state)
 {
     const int arguments = lua_gettop(state);
     luaL_checktype(state, 2, LUA_TFUNCTION);
-    lua_pushvalue(state, 2);
-    lua_pushcclosure(state, timeLimitedMessageHandler, 1);
-    lua_replace(state, 2);
+    // debug.traceback runs no Lua code: it may stay as it is, frames and all.
+    if (!originalTraceback || lua_tocfunction(state, 2) != originalTraceback) {
+        lua_pushvalue(state, 2);
+        lua_pushcclosure(state, timeLimitedMessageHandler, 1);
+        lua_replace(state, 2);
+    }
     lua_pushboolean(state, 1);
     lua_pushvalue(state, 1);
     lua_rotate(state, 3, 2);
@@ -301,6 +305,16 @@ void rememberMetatable(lua_State *state)
     lua_pop(state, 1);
 }
 
+// Sets argument 2 as metatable of the table at 1, when it brings no finalizer.
+int setCheckedMetatable(lua_State *state, const char *function)
+{
+    refuseFinalizer(state, function);
+    rememberMetatable(state);
+    lua_settop(state, 2);
+    lua_setmetatable(state, 1);
+    return 1;
+}
+
 int guardedSetMetatable(lua_State *state)
 {
     const int type = lua_type(state, 2);
@@ -308,11 +322,7 @@ int guardedSetMetatable(lua_State *state)
     luaL_argcheck(state, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
     if (luaL_getmetafield(state, 1, "__metatable") != LUA_TNIL)
         return luaL_error(state, "cannot change a protected metatable");
-    refuseFinalizer(state, "setmetatable");
-    rememberMetatable(state);
-    lua_settop(state, 2);
-    lua_setmetatable(state, 1);
-    return 1;
+    return setCheckedMetatable(state, "setmetatable");
 }
 
 // The metatables of other types are shared by all their values, and the
@@ -323,11 +333,7 @@ int guardedDebugSetMetatable(lua_State *state)
     luaL_argcheck(state, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
     if (lua_type(state, 1) != LUA_TTABLE)
         return luaL_error(state, "debug.setmetatable on non-tables is not available in expressions");
-    refuseFinalizer(state, "debug.setmetatable");
-    rememberMetatable(state);
-    lua_settop(state, 2);
-    lua_setmetatable(state, 1);
-    return 1;
+    return setCheckedMetatable(state, "debug.setmetatable");
 }
 
 // The locale is the whole process's: queries only.
@@ -546,6 +552,7 @@ void install(lua_State *state)
     // writing functions reach into other functions' upvalues and frames (a
     // native function's arguments among them).
     if (lua_getfield(state, globals, "debug") == LUA_TTABLE) {
+        originalTraceback = functionOf(state, -1, "traceback");
         for (const char *name : {"sethook", "debug", "getregistry", "setupvalue", "upvaluejoin", "setuservalue",
                                  "setlocal"})
             disable(state, -1, name, "debug.");

@@ -225,6 +225,8 @@ void TestLuaCompatibility::sameAsLua_data()
          "boolean:true|boolean:true|number:2"},
         {"local co = coroutine.create(function() pcall(function() coroutine.yield(debug.traceback('t')) end) end) return select(2, coroutine.resume(co))",
          "boolean:true|string:t\nstack traceback:\n\tsnippet:1: in function <snippet:1>\n\t[C]: in function 'pcall'\n\tsnippet:1: in function <snippet:1>"},
+        {"local co = coroutine.create(function() return xpcall(function() error('e') end, debug.traceback) end) return coroutine.resume(co)",
+         "boolean:true|boolean:true|boolean:false|string:snippet:1: e\nstack traceback:\n\t[C]: in function 'error'\n\tsnippet:1: in function <snippet:1>\n\t[C]: in function 'xpcall'\n\tsnippet:1: in function <snippet:1>"},
         {"local co = coroutine.create(function() return pcall(function() return coroutine.yield(1) + 1 end) end) coroutine.resume(co) return coroutine.resume(co, 41)",
          "boolean:true|boolean:true|boolean:true|number:42"},
         {"local co = coroutine.create(function() local ok, e = pcall(function() coroutine.yield() error('after') end) return ok, e end) coroutine.resume(co) return coroutine.resume(co)",

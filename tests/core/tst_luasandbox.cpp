@@ -253,7 +253,7 @@ void TestLuaSandbox::nativeLoopsReturnAtOnce_data()
     QTest::newRow("remove, huge length")
         << "table.remove(setmetatable({}, {__len = function() return 2^40 end}), 1) return 1" << false;
     QTest::newRow("insert") << "table.insert(setmetatable({}, {__len = os.time}), 1, 1) return 1" << false;
-    // The length is read once: a second reading cannot lift the cap.
+    // The length is read once, so a second, larger reading changes nothing.
     QTest::newRow("insert, length small at first")
         << "local n = 0 local t = setmetatable({}, {__len = function() n = n + 1 "
            "if n == 1 then return 0 end return 2^40 end}) table.insert(t, 1, 1) return 1"
