@@ -252,27 +252,39 @@ void TestLuaCompatibility::sameAsLua()
 
 // In Lua each of these calls nests as deep as a metamethod call, one native
 // level each (197 levels in the lua5.3 interpreter for all of them), until
-// "C stack overflow". Counted in separate evaluations: each count takes a
-// good part of the time limit.
+// "C stack overflow". Each count takes a good part of the time limit, so it
+// has an evaluation of its own, and coroutines are made beforehand.
 void TestLuaCompatibility::nestingAsDeepAsLua_data()
 {
     QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QByteArray>("prepare");
 
-    for (const char *call : {"pcall(f)", "xpcall(f, function(m) return m end)", "coroutine.resume(coroutine.create(f))",
-                             "table.sort({1, 2}, function() f() end)"})
-        QTest::newRow(call) << QByteArray(call);
+    QTest::newRow("pcall") << QByteArray("pcall(F)") << QByteArray();
+    QTest::newRow("xpcall") << QByteArray("xpcall(F, function(m) return m end)") << QByteArray();
+    QTest::newRow("coroutine.resume")
+        << QByteArray("coroutine.resume(threads[d])")
+        << QByteArray("threads = threads or {} for i = 1, 25 do threads[#threads + 1] = coroutine.create(F) end "
+                      "return tostring(#threads >= 250)");
+    QTest::newRow("table.sort") << QByteArray("table.sort({1, 2}, function() F() end)") << QByteArray();
 }
 
 void TestLuaCompatibility::nestingAsDeepAsLua()
 {
     QFETCH(QByteArray, call);
-    const auto count = [](const QByteArray &nested) {
-        return "local d = 0 local function f() d = d + 1 " + nested + " end pcall(f) return tostring(d)";
-    };
+    QFETCH(QByteArray, prepare);
     LuaProbe checker;
-    const QByteArray metamethod = checker.run(count("local _ = setmetatable({}, {__index = f}).x"));
+    const auto depth = [&checker](const QByteArray &nested) {
+        checker.run("function F() d = d + 1 " + nested + " end return 1");
+        return checker.run("d = 0 pcall(F) return tostring(d)");
+    };
+    const QByteArray metamethod = depth("local _ = setmetatable({}, {__index = F}).x");
     QVERIFY2(metamethod.toInt() > 150, metamethod.constData());
-    QCOMPARE(checker.run(count(call)), metamethod);
+    if (!prepare.isEmpty()) {
+        checker.run("function F() d = d + 1 " + call + " end return 1");
+        for (int step = 0; step < 50 && checker.run(prepare) != "true"; ++step) {
+        }
+    }
+    QCOMPARE(depth(call), metamethod);
 }
 
 QTEST_GUILESS_MAIN(TestLuaCompatibility)
