@@ -447,8 +447,8 @@ void TestCalculationEngineExpression::stringSizeIsBounded()
     if (valid) {
         QVERIFY2(evaluateUnhurried(checker, text), qPrintable(checker.getLastError()));
     } else {
-        QVERIFY(!checker.evaluate(text));
-        QVERIFY2(checker.getLastError().endsWith("not enough memory"), qPrintable(checker.getLastError()));
+        const QString error = errorUnhurried(checker, text);
+        QVERIFY2(error.endsWith("not enough memory"), qPrintable(error));
     }
     QVERIFY(evaluateUnhurried(checker, "#string.rep('x', 1000)"));
 }

@@ -100,17 +100,15 @@ void TestHostileTexts::battery()
         auto checker = makeChecker(kind);
         const QString text = QString::fromLatin1(hostile.text);
         // A busy machine can make a text time out before it shows what it does.
-        bool valid = false;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            valid = checker->evaluate(text);
-            if (valid || outcome.contains(QLatin1String("timeout"))
-                || !checker->getLastError().endsWith(QLatin1String("Evaluation timeout")))
-                break;
+        if (outcome == QLatin1String("valid")) {
+            QVERIFY2(evaluateUnhurried(*checker, text), qPrintable(checker->getLastError()));
+        } else if (outcome.contains(QLatin1String("timeout"))) {
+            QVERIFY(!checker->evaluate(text));
+            QVERIFY2(checker->getLastError().contains(outcome), qPrintable(checker->getLastError()));
+        } else {
+            const QString error = errorUnhurried(*checker, text);
+            QVERIFY2(outcome.isEmpty() || error.contains(outcome), qPrintable(error));
         }
-        if (outcome == QLatin1String("valid"))
-            QVERIFY2(valid, qPrintable(checker->getLastError()));
-        else if (!outcome.isEmpty())
-            QVERIFY2(!valid && checker->getLastError().contains(outcome), qPrintable(checker->getLastError()));
         QVERIFY(evaluateUnhurried(*checker, "1 + 1"));
     }
     auto next = makeChecker(kind);

@@ -253,19 +253,21 @@ void TestLuaCompatibility::sameAsLua()
 // In Lua each of these calls nests as deep as a metamethod call, one native
 // level each (197 levels in the lua5.3 interpreter for all of them), until
 // "C stack overflow". Each count takes a good part of the time limit, so it
-// has an evaluation of its own, and coroutines are made beforehand.
+// has an evaluation of its own, and what it needs is made beforehand.
 void TestLuaCompatibility::nestingAsDeepAsLua_data()
 {
     QTest::addColumn<QByteArray>("call");
     QTest::addColumn<QByteArray>("prepare");
 
     QTest::newRow("pcall") << QByteArray("pcall(F)") << QByteArray();
-    QTest::newRow("xpcall") << QByteArray("xpcall(F, function(m) return m end)") << QByteArray();
+    QTest::newRow("xpcall") << QByteArray("xpcall(F, handler)")
+                            << QByteArray("handler = function(m) return m end return 'true'");
     QTest::newRow("coroutine.resume")
         << QByteArray("coroutine.resume(threads[d])")
         << QByteArray("threads = threads or {} for i = 1, 25 do threads[#threads + 1] = coroutine.create(F) end "
                       "return tostring(#threads >= 250)");
-    QTest::newRow("table.sort") << QByteArray("table.sort({1, 2}, function() F() end)") << QByteArray();
+    QTest::newRow("table.sort") << QByteArray("table.sort(pair, compare)")
+                                << QByteArray("pair = {1, 2} compare = function() F() end return 'true'");
 }
 
 void TestLuaCompatibility::nestingAsDeepAsLua()
