@@ -120,12 +120,6 @@ int setUpLibraries(lua_State *state)
     return 0;
 }
 
-int storeGlobal(lua_State *state)
-{
-    lua_setglobal(state, static_cast<const char *>(lua_touserdata(state, 1)));
-    return 0;
-}
-
 int collectAll(lua_State *state)
 {
     lua_gc(state, LUA_GCCOLLECT, 0);
@@ -158,6 +152,7 @@ CalculationEngineExpression::~CalculationEngineExpression()
 bool CalculationEngineExpression::createState()
 {
     m_allocated = 0;
+    m_storedFunctions = 0;
     m_state = lua_newstate(limitedAlloc, this);
     if (!m_state)
         return false;
@@ -168,8 +163,6 @@ bool CalculationEngineExpression::createState()
         m_state = nullptr;
         return false;
     }
-    for (const auto &function : qAsConst(m_functions))
-        storeFunction(function.first, function.second);
     // The call events catch native functions that take long, one call at a time.
     lua_sethook(m_state, timeoutHook, LUA_MASKCOUNT | LUA_MASKCALL, HookInstructionCount);
     return true;
@@ -178,16 +171,17 @@ bool CalculationEngineExpression::createState()
 void CalculationEngineExpression::registerFunction(const char *name, ScriptFunction function)
 {
     m_functions.append(qMakePair(name, function));
-    if (m_state)
-        storeFunction(name, function);
 }
 
-void CalculationEngineExpression::storeFunction(const char *name, ScriptFunction function)
+int CalculationEngineExpression::storeFunctions(lua_State *state)
 {
-    lua_pushcfunction(m_state, storeGlobal);
-    lua_pushlightuserdata(m_state, const_cast<char *>(name));
-    lua_pushcclosure(m_state, function, 0);
-    callProtected(m_state, 2);
+    CalculationEngineExpression *self = owner(state);
+    for (; self->m_storedFunctions < self->m_functions.size(); ++self->m_storedFunctions) {
+        const auto &function = self->m_functions.at(self->m_storedFunctions);
+        lua_pushcclosure(state, function.second, 0);
+        lua_setglobal(state, function.first);
+    }
+    return 0;
 }
 
 CalculationEngineExpression *CalculationEngineExpression::owner(lua_State *state)
@@ -267,6 +261,11 @@ bool CalculationEngineExpression::evaluate(QString text)
     addReturnStatement(text);
     const QByteArray chunk = text.toLocal8Bit();
     lua_settop(m_state, 0);
+    // Functions registered since the last evaluation, in one protected call.
+    if (m_storedFunctions < m_functions.size()) {
+        lua_pushcfunction(m_state, storeFunctions);
+        callProtected(m_state, 0);
+    }
 
     m_timedOut = false;
     m_timeoutMessage.clear();

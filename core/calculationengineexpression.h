@@ -59,7 +59,8 @@ public:
 protected:
     virtual void handleResult() = 0;
 
-    // Stores a C function without upvalues as global of that name.
+    // Stores a C function without upvalues as global of that name, before
+    // the next evaluation.
     void registerFunction(const char *name, ScriptFunction function);
     // Null when creating the state failed.
     lua_State *luaState() const { return m_state; }
@@ -74,7 +75,7 @@ private:
     bool overTime() const;
     void strike(const QByteArray &message);
     bool createState();
-    void storeFunction(const char *name, ScriptFunction function);
+    static int storeFunctions(lua_State *state);
     void recoverMemory();
 
     lua_State *m_state = nullptr;
@@ -88,6 +89,8 @@ private:
     // cannot catch the timeout (pcall, coroutine.resume) and finish as valid.
     bool m_timedOut = false;
     QByteArray m_timeoutMessage;
-    // Replayed when the state has to be rebuilt.
+    // Stored as globals before the next evaluation, in one protected call;
+    // replayed when the state has to be rebuilt.
     QVector<QPair<const char *, ScriptFunction>> m_functions;
+    int m_storedFunctions = 0;
 };
