@@ -292,7 +292,7 @@ void refuseFinalizer(lua_State *state, const char *function)
 }
 
 // Every table a text gives a metatable to, so that weak keys can be undone.
-const char MetatablesKey = 0;
+char MetatablesKey;
 
 void rememberMetatable(lua_State *state)
 {
