@@ -1134,11 +1134,7 @@ void ZAV_CalculationEnginePluginGui::runTriggerWizard(int wizardType, Calculatio
 
 void ZAV_CalculationEnginePluginGui::modifyTriggerTypeActionHandler()
 {
-    CalculationEngineAction *action = wizardAction(getSelectedAction(), NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_TriggerType, action, true);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_TriggerType, getSelectedAction(), NeedsRoot, true);
 }
 
 void ZAV_CalculationEnginePluginGui::modifyTriggerSettingsActionHandler()
@@ -1170,11 +1166,10 @@ void ZAV_CalculationEnginePluginGui::modifyTriggerSettingsActionHandler()
 
 void ZAV_CalculationEnginePluginGui::processExpressionComposerHandler()
 {
-    CalculationEngineAction *action = wizardAction(getSelectedAction(), NeedsRoot);
-    if (!action)
+    CalculationEngineAction *action = getSelectedAction();
+    if (!wizardAction(action, NeedsRoot))
         return;
-    runTriggerWizard(ActionWizard::WizardType_ActionExpression, action, true);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(ActionWizard::WizardType_ActionExpression, action, NeedsRoot, true);
     handleTableSelectionChangedSlot();
 }
 
@@ -1197,31 +1192,32 @@ void ZAV_CalculationEnginePluginGui::modifyDestinationItemHandler()
     }
 }
 
+// A trigger run on the action, told to the core after the run whatever its end.
+void ZAV_CalculationEnginePluginGui::runNotifiedTriggerWizard(int wizardType, CalculationEngineAction *action,
+                                                              unsigned needs, bool askForChanges)
+{
+    if (!wizardAction(action, needs))
+        return;
+    runTriggerWizard(wizardType, action, askForChanges);
+    notifyActionChanged();
+}
+
 void ZAV_CalculationEnginePluginGui::triggerTypeItemChangedHandler()
 {
-    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsOneRow | NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_ItemTriggerSettings, action, true);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_ItemTriggerSettings, takeEditedAction(),
+                             NeedsOneRow | NeedsRoot, true);
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeTimerChangedHandler()
 {
-    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsCondition | NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_TimerTriggerSettings, action, false);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_TimerTriggerSettings, takeEditedAction(),
+                             NeedsCondition | NeedsRoot, false);
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeVariableChangedHandler()
 {
-    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsCondition | NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_VariableTriggerSettings, action, false);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_VariableTriggerSettings, takeEditedAction(),
+                             NeedsCondition | NeedsRoot, false);
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeAddTimerChangedHandler()

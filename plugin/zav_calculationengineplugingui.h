@@ -159,6 +159,8 @@ private:
     // One run on the action: type, data, restart, exec; true when accepted.
     bool runWizard(int wizardType, CalculationEngineAction *action);
     void runTriggerWizard(int wizardType, CalculationEngineAction *action, bool askForChanges);
+    void runNotifiedTriggerWizard(int wizardType, CalculationEngineAction *action, unsigned needs,
+                                  bool askForChanges);
     // The wizard forgets its action when it is one of these.
     void forgetInWizard(const QList<QSharedPointer<CalculationEngineAction>> &actions);
 

@@ -15,6 +15,7 @@
 #include <widgetlib/zav_tableview.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QMenu>
 #include <QtTest>
@@ -255,6 +256,40 @@ void PageFixture::select(const QStringList &actionIds)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
                           view->visualRect(cell).center());
     }
+}
+
+void PageFixture::clickCell(const QString &actionId, int column, Qt::KeyboardModifiers modifiers, bool twice)
+{
+    ZAV_TableView *view = table();
+    const QModelIndex cell = index(actionId, column);
+    QVERIFY2(cell.isValid(), qPrintable(actionId));
+    view->scrollTo(cell);
+    const QPoint point = view->visualRect(cell).center();
+    if (twice)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, point);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, point);
+}
+
+QWidget *PageFixture::openEditor()
+{
+    ZAV_TableView *view = table();
+    QTest::keyClick(view, Qt::Key_F2);
+    QTest::qWaitFor([view] { return view->indexWidget(view->currentIndex()) != nullptr; });
+    return view->indexWidget(view->currentIndex());
+}
+
+void PageFixture::chooseInEditor(const QString &text)
+{
+    QPointer<QComboBox> combo = qobject_cast<QComboBox *>(openEditor());
+    QVERIFY(combo);
+    const int item = combo->findText(text);
+    QVERIFY2(item >= 0, qPrintable(text));
+    combo->setCurrentIndex(item);
+    QTest::keyClick(combo, Qt::Key_Return);
+    // The view commits and closes the editor from the event loop.
+    QTRY_VERIFY(!combo);
+    QTest::qWait(0);
 }
 
 QStringList PageFixture::selectedIds() const
