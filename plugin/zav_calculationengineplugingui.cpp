@@ -116,7 +116,8 @@ ZAV_CalculationEnginePluginGui::ZAV_CalculationEnginePluginGui(QWidget *, Qt::Wi
 ZAV_CalculationEnginePluginGui::~ZAV_CalculationEnginePluginGui()
 {
     // The tree views have no parent; unload deletes them, but a page destroyed without
-    // one must not leave them behind.
+    // one must not leave them behind. The expression view lets go of the actions' blocks first.
+    clearDetails();
     deleteTreesAndWizards();
     m_proxyModel.setSourceModel(nullptr);
     delete m_pUi;
@@ -1044,7 +1045,18 @@ void ZAV_CalculationEnginePluginGui::forgetInWizard(const QList<QSharedPointer<C
     }
 }
 
-bool ZAV_CalculationEnginePluginGui::runWizard(int wizardType, CalculationEngineAction *action)
+bool ZAV_CalculationEnginePluginGui::runWizard(int wizardType, CalculationEngineAction *target)
+{
+    const QPointer<CalculationEngineAction> action = target;
+    const QPointer<VariableTrigger> previous = dynamic_cast<VariableTrigger *>(action->getTriggerInterface());
+    const bool accepted = execWizard(wizardType, action);
+    // A variable trigger the action left follows the actions that still use it.
+    if (previous && (!action || action->getTriggerInterface() != static_cast<CfgTriggerInterface *>(previous.data())))
+        refreshLeftTrigger(previous);
+    return accepted;
+}
+
+bool ZAV_CalculationEnginePluginGui::execWizard(int wizardType, CalculationEngineAction *action)
 {
     m_pActionWizard->setWizardType(wizardType);
     if (wizardType == ActionWizard::WizardType_ActionDestination) {
@@ -1237,7 +1249,9 @@ void ZAV_CalculationEnginePluginGui::triggerTypeAddVariableChangedHandler()
         return;
     // Guarded: the run may delete the trigger it replaces.
     const QPointer<Trigger> previous = dynamic_cast<Trigger *>(action->getTriggerInterface());
-    if (runWizard(TaskWizard::WizardType_AddVariableTrigger, action)) {
+    if (runWizard(TaskWizard::WizardType_AddVariableTrigger, action) && action) {
+        // The new trigger's placeholders follow the action's state.
+        refreshPlaceholders(action);
         notifyActionChanged();
         updateStatusText();
         emit configurationChanged();

@@ -9,8 +9,11 @@
 
 #include <configlib/cfgroot.h>
 #include <configurator/configurator.h>
+#include <tasklib/actiontextblock.h>
+#include <tasklib/placeholderreference.h>
 #include <tasklib/taskhandler.h>
 #include <tasklib/trigger.h>
+#include <tasklib/variabletrigger.h>
 #include <widgetlib/zav_tableview.h>
 #include <widgetlib/zav_treeviewwidget.h>
 
@@ -444,6 +447,46 @@ private slots:
         QCOMPARE(runs.runs, QStringList{QStringLiteral("7@17")});
         QCOMPARE(fixture.action(QStringLiteral("Action_4"))->getTriggerId(), QStringLiteral("HighTemperature"));
         QCOMPARE(fixture.save(), before);
+    }
+
+    // An action that leaves a shared variable trigger leaves its placeholders to the other
+    // actions: off when those are all inactive.
+    void leavingASharedVariableTrigger()
+    {
+        PageFixture fixture;
+        QFile file(fixture.subscriptionFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const int start = text.indexOf(QStringLiteral("PROCESSING\tAction_4\t"));
+        QString line = text.mid(start, text.indexOf(QLatin1Char('\n'), start) - start);
+        line.replace(QStringLiteral("Action_4\tActive"), QStringLiteral("Action_11\tInactive"));
+        fixture.writeFile(QStringLiteral("Tasks/Subscriptions.txt"), (text + line + QLatin1Char('\n')).toUtf8());
+        QVERIFY(fixture.load());
+        auto *trigger = qobject_cast<VariableTrigger *>(fixture.handler()->getTrigger(QStringLiteral("HighTemperature")));
+        QVERIFY(trigger);
+        const auto placeholdersOn = [trigger] {
+            for (ActionTextBlock *block : trigger->getTextBlocks()) {
+                if (block->isPlaceholder())
+                    return block->getPlaceHolderReference()->getStatus();
+            }
+            return false;
+        };
+        QVERIFY(placeholdersOn());
+
+        fixture.select({QStringLiteral("Action_4")});
+        MessageAnswers messages;
+        WizardRuns runs(fixture, [](TaskWizard *wizard) {
+            check(wizard, "m_pTimerRadioButton");
+            next(wizard);
+            QVERIFY(choose(widget<QListWidget>(wizard, "m_pTriggerListWidget"), QStringLiteral("Timer_1s")));
+            next(wizard);
+            finish(wizard);
+        });
+        fixture.contextMenu(QStringLiteral("Modify Trigger Type"));
+        QCOMPARE(runs.runs, QStringList{QStringLiteral("1@1")});
+        QCOMPARE(fixture.action(QStringLiteral("Action_4"))->getTriggerId(), QStringLiteral("Timer_1s"));
+        QVERIFY(!placeholdersOn());
     }
 
     // Switched on without any action, the page opens the add wizard first.
