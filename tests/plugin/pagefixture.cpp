@@ -10,7 +10,10 @@
 #include <configurator/configurationfolder.h>
 #include <configurator/configurator.h>
 #include <interfaces/zav_cfg_nodecontainer.h>
+#include <tasklib/actiontextblock.h>
+#include <tasklib/placeholderreference.h>
 #include <tasklib/taskhandler.h>
+#include <tasklib/variabletrigger.h>
 #include <tasklib/tasksxmlparser.h>
 #include <widgetlib/zav_tableview.h>
 
@@ -153,6 +156,33 @@ void PageFixture::setActionLines(const QStringList &lines)
     for (const QString &line : lines)
         result += line + QLatin1Char('\n');
     writeFile(QStringLiteral("Tasks/Subscriptions.txt"), result.toUtf8());
+}
+
+void PageFixture::copyActionLine(const QString &actionId, const QString &copyId, const QString &state)
+{
+    const QString text = QString::fromUtf8(readBytes(subscriptionFile()));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() > 2 && fields.at(0).endsWith(QLatin1String("PROCESSING")) && fields.at(1) == actionId) {
+            fields[0] = QStringLiteral("PROCESSING");
+            fields[1] = copyId;
+            fields[2] = state;
+            writeFile(QStringLiteral("Tasks/Subscriptions.txt"),
+                      (text + fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no line of %1").arg(actionId)));
+}
+
+bool PageFixture::variablePlaceholdersOn(const QString &triggerId) const
+{
+    auto *trigger = qobject_cast<VariableTrigger *>(handler()->getTrigger(triggerId));
+    for (ActionTextBlock *block : trigger ? trigger->getTextBlocks() : QMap<int, ActionTextBlock *>()) {
+        if (block->isPlaceholder() && block->getPlaceHolderReference())
+            return block->getPlaceHolderReference()->getStatus();
+    }
+    return false;
 }
 
 bool PageFixture::load(bool show)

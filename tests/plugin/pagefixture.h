@@ -67,6 +67,10 @@ public:
     void setEngineEntry(bool on);
     // Replaces the preprocessing lines of the subscription file with these.
     void setActionLines(const QStringList &lines);
+    // Appends a copy of the action's line under another id and state ("Active", "Inactive").
+    void copyActionLine(const QString &actionId, const QString &copyId, const QString &state);
+    // Whether the condition placeholders of the variable trigger are on.
+    bool variablePlaceholdersOn(const QString &triggerId) const;
 
     // Opens the folder (the first time) and runs the load road; false with the failing step's
     // status printed.

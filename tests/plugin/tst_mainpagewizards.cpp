@@ -9,11 +9,8 @@
 
 #include <configlib/cfgroot.h>
 #include <configurator/configurator.h>
-#include <tasklib/actiontextblock.h>
-#include <tasklib/placeholderreference.h>
 #include <tasklib/taskhandler.h>
 #include <tasklib/trigger.h>
-#include <tasklib/variabletrigger.h>
 #include <widgetlib/zav_tableview.h>
 #include <widgetlib/zav_treeviewwidget.h>
 
@@ -454,25 +451,10 @@ private slots:
     void leavingASharedVariableTrigger()
     {
         PageFixture fixture;
-        QFile file(fixture.subscriptionFile());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        file.close();
-        const int start = text.indexOf(QStringLiteral("PROCESSING\tAction_4\t"));
-        QString line = text.mid(start, text.indexOf(QLatin1Char('\n'), start) - start);
-        line.replace(QStringLiteral("Action_4\tActive"), QStringLiteral("Action_11\tInactive"));
-        fixture.writeFile(QStringLiteral("Tasks/Subscriptions.txt"), (text + line + QLatin1Char('\n')).toUtf8());
+        fixture.copyActionLine(QStringLiteral("Action_4"), QStringLiteral("Action_11"), QStringLiteral("Inactive"));
         QVERIFY(fixture.load());
-        auto *trigger = qobject_cast<VariableTrigger *>(fixture.handler()->getTrigger(QStringLiteral("HighTemperature")));
-        QVERIFY(trigger);
-        const auto placeholdersOn = [trigger] {
-            for (ActionTextBlock *block : trigger->getTextBlocks()) {
-                if (block->isPlaceholder())
-                    return block->getPlaceHolderReference()->getStatus();
-            }
-            return false;
-        };
-        QVERIFY(placeholdersOn());
+        const QString trigger = QStringLiteral("HighTemperature");
+        QVERIFY(fixture.variablePlaceholdersOn(trigger));
 
         fixture.select({QStringLiteral("Action_4")});
         MessageAnswers messages;
@@ -486,7 +468,7 @@ private slots:
         fixture.contextMenu(QStringLiteral("Modify Trigger Type"));
         QCOMPARE(runs.runs, QStringList{QStringLiteral("1@1")});
         QCOMPARE(fixture.action(QStringLiteral("Action_4"))->getTriggerId(), QStringLiteral("Timer_1s"));
-        QVERIFY(!placeholdersOn());
+        QVERIFY(!fixture.variablePlaceholdersOn(trigger));
     }
 
     // Switched on without any action, the page opens the add wizard first.
