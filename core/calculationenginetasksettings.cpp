@@ -13,6 +13,7 @@
 #include <tasklib/taskhandler.h>
 #include <tasklib/trigger.h>
 #include <tasklib/triggerreference.h>
+#include <tasklib/variabletrigger.h>
 #include <widgetlib/zav_timestampformatsettings.h>
 
 #include <QFile>
@@ -379,7 +380,11 @@ tagEnumStatusCode CalculationEngineTaskSettings::createAction(
     const QList<QSharedPointer<CalculationEngineAction>> replaced = takeActions(actionId);
     insertAction(action);
 
-    handler->setTriggerPlaceholdersStatus(action.data(), active);
+    // The placeholders of a variable trigger that other actions share already follow them:
+    // an inactive one more changes nothing, and loading needs no pass over the trigger's actions.
+    auto *variable = dynamic_cast<VariableTrigger *>(trigger);
+    if (active || !variable || variable->getActionCount() <= 1)
+        handler->setTriggerPlaceholdersStatus(action.data(), active);
     action->setPlaceholdersStatus(active);
     return EnumStatusCode_Good;
 }

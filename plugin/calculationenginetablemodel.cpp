@@ -4,6 +4,8 @@
 
 #include <configlib/subscriptioninfo.h>
 
+#include <algorithm>
+
 namespace {
 
 bool hasPosition(const QModelIndex &index)
@@ -149,6 +151,20 @@ void CalculationEngineTableModel::removeAction(const QString &actionId)
             return;
         }
     }
+}
+
+void CalculationEngineTableModel::removeActions(const QSet<CalculationEngineAction *> &actions)
+{
+    if (actions.isEmpty())
+        return;
+    const auto gone = std::remove_if(m_actions.begin(), m_actions.end(),
+                                     [&actions](const QSharedPointer<CalculationEngineAction> &action) {
+                                         return actions.contains(action.data());
+                                     });
+    if (gone == m_actions.end())
+        return;
+    m_actions.erase(gone, m_actions.end());
+    emit layoutChanged();
 }
 
 void CalculationEngineTableModel::clearActions()

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -48,6 +49,9 @@ public:
     void setActions(const QList<QSharedPointer<CalculationEngineAction>> &actions);
     void addAction(const QSharedPointer<CalculationEngineAction> &action);
     void removeAction(const QString &actionId);
+    // Removes the rows of these actions (the objects, not their ids) in one pass and
+    // emits layoutChanged() once when any went.
+    void removeActions(const QSet<CalculationEngineAction *> &actions);
     // Without any notification.
     void clearActions();
     void setActionsEngineActive(bool active);

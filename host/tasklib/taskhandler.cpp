@@ -926,8 +926,11 @@ void TaskHandler::setTriggerPlaceholdersStatus(Action *action, bool status)
     CfgTriggerInterface *trigger = action->getTriggerInterface();
     if (auto *reference = dynamic_cast<TriggerReference *>(trigger))
         reference->setStatus(status);
-    else if (auto *variable = dynamic_cast<VariableTrigger *>(trigger))
-        variable->setVariablePlaceholderReferences(status);
+    else if (auto *variable = dynamic_cast<VariableTrigger *>(trigger)) {
+        // A variable trigger serves several actions: its placeholders stay on while any of
+        // them is active.
+        variable->setVariablePlaceholderReferences(status || variable->hasOtherActiveAction(action));
+    }
 }
 
 // ---------------------------------------------------------------------------

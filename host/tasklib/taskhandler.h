@@ -102,7 +102,8 @@ public:
     QString getTranslatedStandardUpdaterateDisplayInfo() const;
 
     // Status of the references that the action's trigger holds: the item
-    // trigger reference, or the condition placeholders of a variable trigger.
+    // trigger reference, or the condition placeholders of a variable trigger,
+    // which stay on while another action of that trigger is active.
     void setTriggerPlaceholdersStatus(Action *action, bool status);
 
     // Text statements (see Action::parseTextStatement).

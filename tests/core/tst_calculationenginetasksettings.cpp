@@ -12,10 +12,12 @@
 #include <configlib/cfgroot.h>
 #include <configlib/error.h>
 #include <configlib/subscriptioninfo.h>
+#include <tasklib/actiontextblock.h>
 #include <tasklib/placeholderreference.h>
 #include <tasklib/taskhandler.h>
 #include <tasklib/trigger.h>
 #include <tasklib/triggerreference.h>
+#include <tasklib/variabletrigger.h>
 #include <widgetlib/zav_timestampformatsettings.h>
 
 using ActionPointer = QSharedPointer<CalculationEngineAction>;
@@ -550,6 +552,41 @@ private slots:
         action.reset();
         QVERIFY(weak.isNull());
         QCOMPARE(m_fixture->referenceCount(QStringLiteral("Server1.Result"), 30), 0);
+    }
+
+    // A variable trigger's placeholders stay on while any action using it is active,
+    // whatever the order of the lines.
+    void sharedVariableTriggerPlaceholders_data()
+    {
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("active, inactive") << QStringList{QStringLiteral("Active"), QStringLiteral("Inactive")} << true;
+        QTest::newRow("inactive, active") << QStringList{QStringLiteral("Inactive"), QStringLiteral("Active")} << true;
+        QTest::newRow("both inactive") << QStringList{QStringLiteral("Inactive"), QStringLiteral("Inactive")} << false;
+        QTest::newRow("one inactive") << QStringList{QStringLiteral("Inactive")} << false;
+    }
+
+    void sharedVariableTriggerPlaceholders()
+    {
+        QFETCH(QStringList, states);
+        QFETCH(bool, on);
+        QString section;
+        for (int i = 0; i < states.size(); ++i) {
+            QStringList fields = ProcessingFixture::validFields();
+            fields[1] = QStringLiteral("A%1").arg(i + 1);
+            fields[2] = states.at(i);
+            fields[13] = QStringLiteral("HighTemp");
+            section += ProcessingFixture::join(fields) + QLatin1Char('\n');
+        }
+        Error error;
+        QCOMPARE(loadSection(section, error), EnumStatusCode_Good);
+        auto *variable = qobject_cast<VariableTrigger *>(m_fixture->handler->getTrigger(QStringLiteral("HighTemp")));
+        QVERIFY(variable);
+        QCOMPARE(variable->getActions().size(), states.size());
+        for (ActionTextBlock *block : variable->getTextBlocks()) {
+            if (block->isPlaceholder())
+                QCOMPARE(block->getPlaceHolderReference()->getStatus(), on);
+        }
     }
 
     void removeActionErrors()

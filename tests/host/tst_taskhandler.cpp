@@ -351,6 +351,17 @@ private slots:
         m_handler->setTriggerPlaceholdersStatus(&onVariable, true);
         QVERIFY(placeholder->getStatus());
         m_handler->setTriggerPlaceholdersStatus(nullptr, false);
+
+        // A second action of the trigger keeps its placeholders on while it is active.
+        FakeAction alsoOnVariable;
+        alsoOnVariable.setTriggerInterface(variable);
+        m_handler->setTriggerPlaceholdersStatus(&onVariable, false);
+        QVERIFY(placeholder->getStatus());
+        alsoOnVariable.active = false;
+        m_handler->setTriggerPlaceholdersStatus(&onVariable, false);
+        QVERIFY(!placeholder->getStatus());
+        m_handler->setTriggerPlaceholdersStatus(&alsoOnVariable, true);
+        QVERIFY(placeholder->getStatus());
     }
 
     void saveWholeFile()
