@@ -143,6 +143,10 @@ tagEnumStatusCode ZAV_CalculationEnginePluginClass::load(QDomNode *document, boo
     const bool hasTaskHandler =
         m_pCoreInterface && m_pCoreInterface->getTaskHandler(handler) == EnumStatusCode_Good && handler;
 
+    QString subscriptionFile;
+    const bool hasSubscriptionFile = m_pTasksXmlParser->getDefaultSubscriptionFilePath(subscriptionFile);
+    const QString subscriptionPath = hasSubscriptionFile ? filePath(folder, subscriptionFile) : QString();
+
     bool taskFileFailed = false;
     QString taskFile;
     if (m_pTasksXmlParser->getDefaultTaskFilePath(taskFile)) {
@@ -153,40 +157,36 @@ tagEnumStatusCode ZAV_CalculationEnginePluginClass::load(QDomNode *document, boo
         else if (!hasTaskHandler)
             status = EnumStatusCode_Bad;
         if (status != EnumStatusCode_Good) {
-            const QString backupNote = backUpInvalidFile(path);
+            QStringList backupNotes{backUpInvalidFile(path)};
+            // The subscription file is not read then, but the next save writes it anew.
+            if (hasSubscriptionFile)
+                backupNotes << backUpInvalidFile(subscriptionPath);
             Error error;
             error.insertBeforeCurrentText(tr("Invalid task file: \n%1.\n\n", "ZAV_STRING_ID_05926").arg(path));
             if (!askToContinue(tr("Unable to load the Preprocessing Engine configuration - invalid task "
                                   "configuration file.\nDo you want to continue?\n",
                                   "ZAV_STRING_ID_06074"),
-                               error, backupNote))
+                               error, backupNotes))
                 return status;
             taskFileFailed = true;
         }
     }
 
-    QString subscriptionFile;
-    if (m_pTasksXmlParser->getDefaultSubscriptionFilePath(subscriptionFile)) {
-        const QString path = filePath(folder, subscriptionFile);
-        if (!taskFileFailed) {
-            Error error;
-            const tagEnumStatusCode status = m_pPage->loadSubscription(path, error);
-            if (status != EnumStatusCode_Good) {
-                const QString backupNote = backUpInvalidFile(path);
-                // The table shows no action; neither may the task settings keep, count or save
-                // the ones read before the failing line. The file's content is in the backup.
-                m_pPage->getTaskSettings()->clearActions();
-                error.insertBeforeCurrentText(
-                    tr("Invalid subscription file: \n%1.\n\n", "ZAV_STRING_ID_05928").arg(path));
-                if (!askToContinue(tr("Unable to load the Preprocessing Engine configuration - invalid "
-                                      "subscription configuration file.\nDo you want to continue?\n",
-                                      "ZAV_STRING_ID_06075"),
-                                   error, backupNote))
-                    return status;
-            }
-        } else {
-            // Not read, but the next save writes it from what was loaded.
-            backUpInvalidFile(path);
+    if (hasSubscriptionFile && !taskFileFailed) {
+        Error error;
+        const tagEnumStatusCode status = m_pPage->loadSubscription(subscriptionPath, error);
+        if (status != EnumStatusCode_Good) {
+            const QString backupNote = backUpInvalidFile(subscriptionPath);
+            // The table shows no action; neither may the task settings keep, count or save the
+            // ones read before the failing line. The file's content is in the backup.
+            m_pPage->getTaskSettings()->clearActions();
+            error.insertBeforeCurrentText(
+                tr("Invalid subscription file: \n%1.\n\n", "ZAV_STRING_ID_05928").arg(subscriptionPath));
+            if (!askToContinue(tr("Unable to load the Preprocessing Engine configuration - invalid "
+                                  "subscription configuration file.\nDo you want to continue?\n",
+                                  "ZAV_STRING_ID_06075"),
+                               error, {backupNote}))
+                return status;
         }
     }
 
@@ -399,13 +399,15 @@ QString ZAV_CalculationEnginePluginClass::backUpInvalidFile(const QString &path)
 }
 
 bool ZAV_CalculationEnginePluginClass::askToContinue(const QString &message, const Error &error,
-                                                     const QString &backupNote)
+                                                     const QStringList &backupNotes)
 {
     QString details = error.getText();
-    if (!backupNote.isEmpty()) {
+    for (const QString &note : backupNotes) {
+        if (note.isEmpty())
+            continue;
         while (!details.isEmpty() && !details.endsWith(QLatin1String("\n\n")))
             details += QLatin1Char('\n');
-        details += backupNote;
+        details += note;
     }
     auto *dialog = new ErrorReportDialog(message, details, 0, nullptr);
     const int result = dialog->exec();

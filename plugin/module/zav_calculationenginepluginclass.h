@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class Error;
 class QDomNode;
@@ -66,8 +67,8 @@ private:
     static QString filePath(const QString &folder, const QString &relativeName);
     // Copies an invalid file to a backup that no save overwrites; answers what the user is told.
     static QString backUpInvalidFile(const QString &path);
-    // Asks whether to go on after an invalid file; true to go on.
-    static bool askToContinue(const QString &message, const Error &error, const QString &backupNote);
+    // Asks whether to go on after an invalid file, naming the backups; true to go on.
+    static bool askToContinue(const QString &message, const Error &error, const QStringList &backupNotes);
     void addRuntimeLibrary();
 
     int m_pluginType;
