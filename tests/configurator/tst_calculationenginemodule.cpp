@@ -1,0 +1,144 @@
+#include <QtTest>
+
+#include <QGroupBox>
+#include <QListWidget>
+
+#include "configuratorfixture.h"
+
+#include <configlib/configrepository.h>
+#include <configlib/errorreportdialog.h>
+#include <configurator/configurator.h>
+#include <configurator/configuratorwindow.h>
+#include <interfaces/zav_cfg_plugininterface.h>
+#include <widgetlib/zav_tableview.h>
+
+using namespace ConfiguratorFixture;
+
+namespace {
+
+const QString SubscriptionFile = QStringLiteral("Tasks/Subscriptions.txt");
+
+QWidget *page(const ConfiguratorHarness &harness)
+{
+    return harness.window()->configurator()->page(0);
+}
+
+ZAV_TableView *table(const ConfiguratorHarness &harness)
+{
+    return page(harness)->findChild<ZAV_TableView *>(QStringLiteral("m_pZAV_CalculationEngineActionsTable"));
+}
+
+} // namespace
+
+// The configurator with the real plug-in module, as a user runs it.
+class TestCalculationEngineModule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        ConfigRepository::Instance()->setLanguage(QStringLiteral("en"));
+        ErrorReportDialog::SetAnswerHandler({});
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void opensTheExample()
+    {
+        ConfiguratorHarness harness;
+        harness.start(QString(), QStringLiteral(ZAV_PLUGINS_OUTPUT_DIR));
+        Configurator *configurator = harness.window()->configurator();
+        QCOMPARE(configurator->pluginCount(), 1);
+        QCOMPARE(configurator->plugin(0)->getModuleId(), QStringLiteral("ZAV_DP_CalculationEngine"));
+        auto *modules = harness.window()->findChild<QListWidget *>(QStringLiteral("moduleList"));
+        QCOMPARE(modules->item(0)->text(), QStringLiteral("Preprocessing Engine"));
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+        QVERIFY(page(harness)->isVisible());
+        QCOMPARE(table(harness)->model()->rowCount(), 10);
+        QVERIFY(!harness.window()->isWindowModified());
+        QVERIFY(harness.messages.requests.isEmpty());
+        QVERIFY(harness.close());
+    }
+
+    // A folder stands where a file must go: the save fails with a message naming it, and the
+    // other file keeps its old content.
+    void failedSaveKeepsOldFiles_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("subscription file") << SubscriptionFile << "Tasks.xml";
+        QTest::newRow("Tasks.xml") << "Tasks.xml" << SubscriptionFile;
+    }
+
+    void failedSaveKeepsOldFiles()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, other);
+        ConfiguratorHarness harness;
+        harness.start(QString(), QStringLiteral(ZAV_PLUGINS_OUTPUT_DIR));
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+
+        // Switching the engine off (the question answered Yes) changes both files.
+        harness.messages.queue(QMessageBox::Yes);
+        auto *engineSwitch = page(harness)->findChild<QGroupBox *>(QStringLiteral("m_pActivateCalculationEngineGroupBox"));
+        QTest::mouseClick(engineSwitch, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+        QVERIFY(!engineSwitch->isChecked());
+        QVERIFY(harness.window()->isWindowModified());
+        harness.messages.requests.clear();
+
+        const QString blockedPath = harness.path(blocked);
+        QVERIFY(QFile::remove(blockedPath));
+        QVERIFY(QDir().mkdir(blockedPath));
+        const QString otherPath = harness.path(other);
+        QVERIFY(backdate(otherPath));
+        const QByteArray before = readBytes(otherPath);
+        const QStringList files = listFiles(harness.folder());
+
+        QVERIFY(!harness.window()->save());
+        QCOMPARE(harness.messages.requests.size(), 1);
+        QCOMPARE(harness.messages.requests.first().kind, CfgMessageBox::Kind::Error);
+        QVERIFY2(harness.messages.requests.first().text.contains(QDir::toNativeSeparators(blockedPath)),
+                 qPrintable(harness.messages.requests.first().text));
+        QVERIFY(isBackdated(otherPath));
+        QCOMPARE(readBytes(otherPath), before);
+        QCOMPARE(listFiles(harness.folder()), files);
+        QVERIFY(harness.window()->isWindowModified());
+
+        harness.messages.queue(QMessageBox::Discard);
+        QVERIFY(harness.close());
+    }
+
+    // The program itself with the module: it starts on a copy of the example, and terminating
+    // it closes it as Quit does, leaving the files as they were.
+    void programStartsAndCloses()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("configuration"));
+        QVERIFY(copyExample(folder));
+        const QStringList files = listFiles(folder);
+        const QByteArray subscriptions = readBytes(folder + QLatin1Char('/') + SubscriptionFile);
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(ZAV_CONFIGURATOR_PROGRAM),
+                      {folder, QStringLiteral("--plugins"), QStringLiteral(ZAV_PLUGINS_OUTPUT_DIR)});
+        QVERIFY(process.waitForStarted());
+        // The module says so when it finds no English translation, which it never has.
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += process.readAll()).contains("ZAV_DP_CalculationEngine - "), 60000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(60000));
+        output += process.readAll();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(!output.contains("did not load") && !output.contains("can not be loaded"), output.constData());
+        QCOMPARE(listFiles(folder), files);
+        QCOMPARE(readBytes(folder + QLatin1Char('/') + SubscriptionFile), subscriptions);
+    }
+};
+
+QTEST_MAIN(TestCalculationEngineModule)
+#include "tst_calculationenginemodule.moc"
