@@ -20,20 +20,18 @@
 
 namespace {
 
-// A tab or a line break would split the line or the field on reading.
+// The reader splits a line at tabs and line feeds and drops carriage returns, and UTF-8 has no
+// form for half of a surrogate pair. U+2028 and U+2029 read back as they stand.
 bool breaksLine(const QString &field)
 {
-    for (const QChar c : field) {
-        switch (c.unicode()) {
-        case '\t':
-        case '\n':
-        case '\r':
-        case 0x2028:
-        case 0x2029:
+    for (int i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             return true;
-        default:
-            break;
-        }
+        if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
     }
     return false;
 }
@@ -47,19 +45,26 @@ CalculationEngineAction::CalculationEngineAction(ConditionInfo *condition)
 
 CalculationEngineAction::~CalculationEngineAction()
 {
+    releaseReferences();
+    m_textBlocks.clear();
+}
+
+void CalculationEngineAction::releaseReferences()
+{
     // Blocks parented here die with the action; their placeholder references
     // would stay on the source nodes without anybody to remove them.
     for (ActionTextBlock *block : qAsConst(m_textBlocks)) {
         if (block && block->parent() == this && block->isPlaceholder())
             block->clear();
     }
-    m_textBlocks.clear();
     detachDestinationReference();
     // An item trigger serves this action alone; left on its node it would outlive it.
-    if (auto *reference = dynamic_cast<TriggerReference *>(getTriggerInterface())) {
-        if (reference->getAction() == this)
-            removeTriggerInterface(NodeReferenceType_ItemTrigger);
-    }
+    CfgTriggerInterface *trigger = getTriggerInterface();
+    auto *reference = dynamic_cast<TriggerReference *>(trigger);
+    if (reference && reference->getAction() == this)
+        removeTriggerInterface(NodeReferenceType_ItemTrigger);
+    else if (trigger)
+        setTriggerInterface(nullptr);
 }
 
 tagEnumStatusCode CalculationEngineAction::serialize(QString &line)

@@ -98,6 +98,8 @@ private:
     friend class CalculationEngineDestReference;
 
     void detachDestinationReference();
+    // Takes its placeholders, destination and trigger off their nodes and timers.
+    void releaseReferences();
 
     bool m_active = true;
     bool m_engineActive = true;

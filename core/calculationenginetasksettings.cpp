@@ -376,6 +376,8 @@ tagEnumStatusCode CalculationEngineTaskSettings::createAction(
     }
 
     action->setTriggerInterface(trigger);
+    // Two actions of one id would make the next save fail: the new one replaces the other.
+    const QList<QSharedPointer<CalculationEngineAction>> replaced = takeActions(actionId);
     insertAction(action);
 
     // The placeholders of a variable trigger that other actions share already follow them:
@@ -409,16 +411,8 @@ tagEnumStatusCode CalculationEngineTaskSettings::addAction(CalculationEngineActi
     else
         takeAction(action);
 
-    QList<QSharedPointer<CalculationEngineAction>> replaced;
-    for (auto it = m_actions.find(action->getActionId());
-         it != m_actions.end() && it.key() == action->getActionId();) {
-        replaced.append(it.value());
-        it.value()->m_taskSettings = nullptr;
-        it = m_actions.erase(it);
-    }
+    const QList<QSharedPointer<CalculationEngineAction>> replaced = takeActions(action->getActionId());
     insertAction(pointer);
-    // Released last: a destructor may reach back into this object.
-    replaced.clear();
     return EnumStatusCode_Good;
 }
 
@@ -486,6 +480,20 @@ void CalculationEngineTaskSettings::actionIdChanged(CalculationEngineAction *act
             return;
         }
     }
+}
+
+QList<QSharedPointer<CalculationEngineAction>> CalculationEngineTaskSettings::takeActions(const QString &actionId)
+{
+    QList<QSharedPointer<CalculationEngineAction>> taken;
+    for (auto it = m_actions.find(actionId); it != m_actions.end() && it.key() == actionId;) {
+        taken.append(it.value());
+        it.value()->m_taskSettings = nullptr;
+        it = m_actions.erase(it);
+    }
+    // Somebody else may still hold one: it leaves the configuration all the same.
+    for (const QSharedPointer<CalculationEngineAction> &action : qAsConst(taken))
+        action->releaseReferences();
+    return taken;
 }
 
 QSharedPointer<CalculationEngineAction> CalculationEngineTaskSettings::takeAction(CalculationEngineAction *action)

@@ -60,6 +60,9 @@ private:
     void actionIdChanged(CalculationEngineAction *action, const QString &oldId);
     // Takes the action's entry out of the map; null when it has none.
     QSharedPointer<CalculationEngineAction> takeAction(CalculationEngineAction *action);
+    // Takes every action of the id out of the map and off the nodes; the caller releases them
+    // last, since a destructor may reach back into this object.
+    QList<QSharedPointer<CalculationEngineAction>> takeActions(const QString &actionId);
 
     // A multi-map, so that a rename onto a used id loses no action.
     QMultiMap<QString, QSharedPointer<CalculationEngineAction>> m_actions;

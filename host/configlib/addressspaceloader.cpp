@@ -1,9 +1,13 @@
 #include "addressspaceloader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <QTextCodec>
 #include <QVector>
 
@@ -21,6 +25,59 @@ QString tr(const char *text)
     return QCoreApplication::translate("AddressSpaceLoader", text);
 }
 
+// The keys of the file, in the order of the word table below; any other key is Key_Other.
+enum Key {
+    Key_Other = -1,
+    Key_DataSources,
+    Key_Name,
+    Key_Kind,
+    Key_Type,
+    Key_Array,
+    Key_AnyType,
+    Key_TypeRestricted,
+    Key_Access,
+    Key_RefusedReferences,
+    Key_Children
+};
+
+// Words every entry repeats: the keys, then the usual values. Each is one shared text rather
+// than a copy per entry, and a key is told by its number rather than by comparing texts.
+const QLatin1String words[] = {
+    QLatin1String("dataSources"), QLatin1String("name"), QLatin1String("kind"), QLatin1String("type"),
+    QLatin1String("array"), QLatin1String("anyType"), QLatin1String("typeRestricted"), QLatin1String("access"),
+    QLatin1String("refusedReferences"), QLatin1String("children"), QLatin1String("tag"), QLatin1String("node"),
+    QLatin1String("property"), QLatin1String("Any"), QLatin1String("UI1"), QLatin1String("I1"),
+    QLatin1String("UI2"), QLatin1String("I2"), QLatin1String("UI4"), QLatin1String("I4"), QLatin1String("UI8"),
+    QLatin1String("I8"), QLatin1String("R4"), QLatin1String("R8"), QLatin1String("Bool"), QLatin1String("String"),
+    QLatin1String("Decimal"), QLatin1String("DateTime")};
+
+// The word's number, or -1.
+int findWord(const char *text, int size)
+{
+    if (size == 0)
+        return -1;
+    int index = 0;
+    for (const QLatin1String &word : words) {
+        if (word.size() == size && word.at(0) == QLatin1Char(text[0]) && memcmp(word.data(), text, size_t(size)) == 0)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+QString sharedWord(int index)
+{
+    static const QVector<QString> texts = [] {
+        QVector<QString> list;
+        for (const QLatin1String &word : words)
+            list.append(QString(word));
+        return list;
+    }();
+    return texts.at(index);
+}
+
+struct JsonMember;
+
 struct JsonValue {
     enum Type { Null, Bool, Number, String, Array, Object };
 
@@ -30,17 +87,33 @@ struct JsonValue {
     double number = 0.0;
     QString string;
     QVector<JsonValue> items;
-    QVector<QPair<QString, JsonValue>> members;
+    QVector<JsonMember> members;
 
-    const JsonValue *member(const QString &key) const
-    {
-        for (const auto &entry : members) {
-            if (entry.first == key)
-                return &entry.second;
-        }
-        return nullptr;
-    }
+    const JsonValue *member(Key key) const;
 };
+
+struct JsonMember {
+    QString name;
+    Key key = Key_Other;
+    JsonValue value;
+};
+
+} // namespace
+
+// Both hold only Qt's implicitly shared types: a growing vector may move them as bytes.
+Q_DECLARE_TYPEINFO(JsonValue, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(JsonMember, Q_MOVABLE_TYPE);
+
+namespace {
+
+const JsonValue *JsonValue::member(Key key) const
+{
+    for (const JsonMember &entry : members) {
+        if (entry.key == key)
+            return &entry.value;
+    }
+    return nullptr;
+}
 
 // A failure: its line and message.
 struct Failure {
@@ -72,6 +145,7 @@ public:
 
 private:
     static constexpr int maxDepth = 200;
+    static constexpr int smallObject = 8;
 
     bool fail(Failure &failure) const
     {
@@ -145,10 +219,10 @@ private:
 
     bool readWord(const char *word)
     {
-        const QByteArray expected(word);
-        if (m_data.mid(m_pos, expected.size()) != expected)
+        const int size = int(qstrlen(word));
+        if (m_data.size() - m_pos < size || memcmp(m_data.constData() + m_pos, word, size_t(size)) != 0)
             return unexpected();
-        m_pos += expected.size();
+        m_pos += size;
         return true;
     }
 
@@ -183,8 +257,20 @@ private:
             while (isDigit())
                 ++m_pos;
         }
-        bool ok = false;
         value.type = JsonValue::Number;
+        // Small integers, the usual case, need no conversion of the text.
+        const int digitsStart = m_data.at(start) == '-' ? start + 1 : start;
+        if (m_pos - digitsStart <= 15) {
+            qint64 integer = 0;
+            int at = digitsStart;
+            while (at < m_pos && m_data.at(at) >= '0' && m_data.at(at) <= '9')
+                integer = integer * 10 + (m_data.at(at++) - '0');
+            if (at == m_pos) {
+                value.number = digitsStart == start ? double(integer) : -double(integer);
+                return true;
+            }
+        }
+        bool ok = false;
         value.number = m_data.mid(start, m_pos - start).toDouble(&ok);
         if (!ok)
             return error(tr("the number %1 is out of range")
@@ -267,9 +353,25 @@ private:
         }
     }
 
-    bool readString(QString &text)
+    // word: the number of a word of the table, or -1.
+    bool readString(QString &text, int *word = nullptr)
     {
         ++m_pos; // opening quote
+        // Most texts are plain ASCII without escapes: taken as they stand.
+        for (int end = m_pos; end < m_data.size(); ++end) {
+            const uchar c = uchar(m_data.at(end));
+            if (c == '"') {
+                const char *start = m_data.constData() + m_pos;
+                const int index = findWord(start, end - m_pos);
+                text = index >= 0 ? sharedWord(index) : QString::fromLatin1(start, end - m_pos);
+                if (word)
+                    *word = index;
+                m_pos = end + 1;
+                return true;
+            }
+            if (c == '\\' || c < 0x20 || c >= 0x80)
+                break;
+        }
         QByteArray bytes;
         for (;;) {
             if (atEnd())
@@ -291,11 +393,13 @@ private:
                 bytes.append(c);
             }
         }
+        static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
         QTextCodec::ConverterState state;
-        text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(),
-                                                             &state);
+        text = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
         if (state.invalidChars > 0 || state.remainingChars > 0)
             return error(tr("a string is not valid UTF-8"));
+        if (word)
+            *word = findWord(bytes.constData(), bytes.size());
         return true;
     }
 
@@ -312,7 +416,7 @@ private:
             JsonValue item;
             if (!readValue(item, depth + 1))
                 return false;
-            value.items.append(item);
+            value.items.append(std::move(item));
             skipSpace();
             if (peek() == ',') {
                 ++m_pos;
@@ -335,23 +439,40 @@ private:
             ++m_pos;
             return true;
         }
+        // Hashed only for objects with many keys; an entry has a handful.
+        QSet<QString> names;
         for (;;) {
             skipSpace();
             if (peek() != '"')
                 return unexpected();
-            QString key;
-            if (!readString(key))
+            JsonMember entry;
+            int word = -1;
+            if (!readString(entry.name, &word))
                 return false;
-            if (value.member(key))
-                return error(tr("the key \"%1\" occurs twice").arg(key));
+            entry.key = word >= Key_DataSources && word <= Key_Children ? Key(word) : Key_Other;
+            if (value.members.size() == smallObject) {
+                for (const JsonMember &known : qAsConst(value.members))
+                    names.insert(known.name);
+            }
+            bool repeated = false;
+            if (value.members.size() < smallObject) {
+                for (const JsonMember &known : qAsConst(value.members))
+                    repeated = repeated || (entry.key == Key_Other ? known.name == entry.name : known.key == entry.key);
+            } else {
+                repeated = names.contains(entry.name);
+                names.insert(entry.name);
+            }
+            if (repeated)
+                return error(tr("the key \"%1\" occurs twice").arg(entry.name));
             skipSpace();
             if (peek() != ':')
                 return unexpected();
             ++m_pos;
-            JsonValue member;
-            if (!readValue(member, depth + 1))
+            if (!readValue(entry.value, depth + 1))
                 return false;
-            value.members.append(qMakePair(key, member));
+            if (value.members.isEmpty())
+                value.members.reserve(4);
+            value.members.append(std::move(entry));
             skipSpace();
             if (peek() == ',') {
                 ++m_pos;
@@ -380,9 +501,9 @@ public:
         m_failure = &failure;
         if (document.type != JsonValue::Object)
             return fail(document, tr("the document must be an object with \"dataSources\""));
-        if (!checkKeys(document, {QStringLiteral("dataSources")}))
+        if (!checkKeys(document, {Key_DataSources}))
             return false;
-        const JsonValue *sources = document.member(QStringLiteral("dataSources"));
+        const JsonValue *sources = document.member(Key_DataSources);
         if (!sources)
             return fail(document, tr("\"dataSources\" is missing"));
         if (sources->type != JsonValue::Array)
@@ -402,18 +523,18 @@ private:
         return false;
     }
 
-    bool checkKeys(const JsonValue &object, const QStringList &known)
+    bool checkKeys(const JsonValue &object, std::initializer_list<Key> known)
     {
-        for (const auto &entry : object.members) {
-            if (!known.contains(entry.first))
-                return fail(entry.second, tr("unknown key \"%1\"").arg(entry.first));
+        for (const JsonMember &entry : object.members) {
+            if (std::find(known.begin(), known.end(), entry.key) == known.end())
+                return fail(entry.value, tr("unknown key \"%1\"").arg(entry.name));
         }
         return true;
     }
 
     bool readName(const JsonValue &object, const CfgNode &parent, QString &name)
     {
-        const JsonValue *value = object.member(QStringLiteral("name"));
+        const JsonValue *value = object.member(Key_Name);
         if (!value)
             return fail(object, tr("\"name\" is missing"));
         if (value->type != JsonValue::String || value->string.trimmed().isEmpty())
@@ -428,13 +549,13 @@ private:
         return true;
     }
 
-    bool readBool(const JsonValue &object, const char *key, bool &result)
+    bool readBool(const JsonValue &object, Key key, bool &result)
     {
-        const JsonValue *value = object.member(QLatin1String(key));
+        const JsonValue *value = object.member(key);
         if (!value)
             return true;
         if (value->type != JsonValue::Bool)
-            return fail(*value, tr("\"%1\" must be true or false").arg(QLatin1String(key)));
+            return fail(*value, tr("\"%1\" must be true or false").arg(words[key]));
         result = value->boolean;
         return true;
     }
@@ -448,7 +569,7 @@ private:
 
     bool buildChildren(const JsonValue &object, CfgNode &parent)
     {
-        const JsonValue *children = object.member(QStringLiteral("children"));
+        const JsonValue *children = object.member(Key_Children);
         if (!children)
             return true;
         if (children->type != JsonValue::Array)
@@ -464,31 +585,31 @@ private:
     {
         if (object.type != JsonValue::Object)
             return fail(object, tr("a data source must be an object"));
-        if (!checkKeys(object, {QStringLiteral("name"), QStringLiteral("children")}))
+        if (!checkKeys(object, {Key_Name, Key_Children}))
             return false;
         QString name;
         if (!readName(object, root, name))
             return false;
-        auto *source = new CfgDataSource(name);
-        root.addChild(source);
-        return buildChildren(object, *source);
+        auto source = std::make_unique<CfgDataSource>(name);
+        if (!buildChildren(object, *source))
+            return false;
+        root.addChild(source.release());
+        return true;
     }
 
     bool buildItem(const JsonValue &object, CfgNode &parent)
     {
         if (object.type != JsonValue::Object)
             return fail(object, tr("an entry must be an object"));
-        if (!checkKeys(object, {QStringLiteral("name"), QStringLiteral("kind"),
-                                QStringLiteral("type"), QStringLiteral("array"),
-                                QStringLiteral("anyType"), QStringLiteral("typeRestricted"),
-                                QStringLiteral("access"), QStringLiteral("refusedReferences"),
-                                QStringLiteral("children")}))
+        if (!checkKeys(object, {Key_Name, Key_Kind, Key_Type, Key_Array, Key_AnyType,
+                                Key_TypeRestricted, Key_Access, Key_RefusedReferences,
+                                Key_Children}))
             return false;
         QString name;
         if (!readName(object, parent, name))
             return false;
 
-        const JsonValue *kind = object.member(QStringLiteral("kind"));
+        const JsonValue *kind = object.member(Key_Kind);
         if (!kind)
             return fail(object, tr("\"kind\" is missing"));
         tagNodeObjectType objectType = NodeObjectType_Tag;
@@ -507,7 +628,7 @@ private:
         }
 
         tagNodeDataType dataType;
-        if (const JsonValue *type = object.member(QStringLiteral("type"))) {
+        if (const JsonValue *type = object.member(Key_Type)) {
             if (type->type != JsonValue::String || !CfgNode::DataTypeFromString(type->string, dataType)
                 || dataType.isArray)
                 return fail(*type, tr("unknown data type \"%1\"").arg(type->string));
@@ -515,15 +636,15 @@ private:
         bool isArray = false;
         bool anyType = false;
         bool typeRestricted = dataType.dataType != EnumNodeSimpleDataType_None;
-        if (!readBool(object, "array", isArray) || !readBool(object, "anyType", anyType)
-            || !readBool(object, "typeRestricted", typeRestricted))
+        if (!readBool(object, Key_Array, isArray) || !readBool(object, Key_AnyType, anyType)
+            || !readBool(object, Key_TypeRestricted, typeRestricted))
             return false;
         if (isArray && dataType.dataType == EnumNodeSimpleDataType_None && !anyType)
-            return fail(*object.member(QStringLiteral("array")),
+            return fail(*object.member(Key_Array),
                         tr("an array needs a \"type\" or \"anyType\""));
         dataType.isArray = isArray;
 
-        if (const JsonValue *value = object.member(QStringLiteral("access"))) {
+        if (const JsonValue *value = object.member(Key_Access)) {
             const int rights = isInteger(*value) ? int(value->number) : -1;
             if (rights != NodeAccessRights_WriteOnly && rights != NodeAccessRights_ReadOnly
                 && rights != NodeAccessRights_ReadWrite && rights != NodeAccessRights_NoAccess)
@@ -532,7 +653,7 @@ private:
         }
 
         QList<int> refused;
-        if (const JsonValue *value = object.member(QStringLiteral("refusedReferences"))) {
+        if (const JsonValue *value = object.member(Key_RefusedReferences)) {
             if (value->type != JsonValue::Array)
                 return fail(*value, tr("\"refusedReferences\" must be an array of numbers"));
             for (const JsonValue &type : value->items) {
@@ -542,12 +663,16 @@ private:
             }
         }
 
-        auto *item = new CfgItem(name, objectType, dataType, access);
+        auto item = std::make_unique<CfgItem>(name, objectType, dataType, access);
         item->setTypeRestricted(typeRestricted);
         item->setAcceptsAnyType(anyType);
         item->setRefusedReferenceTypes(refused);
-        parent.addChild(item);
-        return buildChildren(object, *item);
+        // A subtree is attached once it is built: its nodes' added notices then stop at
+        // the detached item instead of climbing through every ancestor.
+        if (!buildChildren(object, *item))
+            return false;
+        parent.addChild(item.release());
+        return true;
     }
 
     Failure *m_failure = nullptr;

@@ -41,18 +41,20 @@ CfgNode::~CfgNode()
     // Children first: their references may point at actions that outlive this node.
     const QList<CfgNode *> children = m_children;
     m_children.clear();
+    m_childrenByName.clear();
     for (CfgNode *child : children) {
         child->m_parent = nullptr;
         delete child;
     }
-    const QList<CfgNodeReference *> references = m_references;
-    m_references.clear();
+    const QList<CfgNodeReference *> references = m_references.takeAll();
     for (CfgNodeReference *reference : references) {
         reference->m_ownerNode = nullptr;
         delete reference;
     }
-    if (m_parent)
+    if (m_parent) {
         m_parent->m_children.removeOne(this);
+        m_parent->m_childrenByName.remove(m_name, this);
+    }
 }
 
 QString CfgNode::getName() const
@@ -64,6 +66,10 @@ void CfgNode::setName(const QString &name)
 {
     if (m_name == name)
         return;
+    if (m_parent) {
+        m_parent->m_childrenByName.remove(m_name, this);
+        m_parent->m_childrenByName.insert(name, this);
+    }
     m_name = name;
     emit nodeChanged(this, NodeChangeType_Changed);
 }
@@ -103,6 +109,13 @@ CfgNode *CfgNode::getChild(int index) const
 
 CfgNode *CfgNode::getChildByName(const QString &name) const
 {
+    auto it = m_childrenByName.constFind(name);
+    if (it == m_childrenByName.cend())
+        return nullptr;
+    CfgNode *found = it.value();
+    if (++it == m_childrenByName.cend() || it.key() != name)
+        return found;
+    // Siblings sharing a name (only built in code; files refuse them): the first one.
     for (CfgNode *child : m_children) {
         if (child->m_name == name)
             return child;
@@ -125,6 +138,7 @@ tagEnumStatusCode CfgNode::addChild(CfgNode *child)
     }
     child->m_parent = this;
     m_children.append(child);
+    m_childrenByName.insert(child->m_name, child);
     connect(child, &CfgNode::nodeChanged, this, &CfgNode::nodeChanged);
     emit nodeChanged(child, NodeChangeType_Added);
     return EnumStatusCode_Good;
@@ -137,6 +151,7 @@ CfgNode *CfgNode::takeChild(CfgNode *child)
     emit nodeChanged(child, NodeChangeType_Removed);
     disconnect(child, &CfgNode::nodeChanged, this, &CfgNode::nodeChanged);
     m_children.removeOne(child);
+    m_childrenByName.remove(child->m_name, child);
     child->m_parent = nullptr;
     return child;
 }
@@ -196,7 +211,7 @@ tagEnumStatusCode CfgNode::addReference(CfgNodeReference *reference)
     if (reference->m_ownerNode)
         return EnumStatusCode_BadInvalidArgument;
     reference->m_ownerNode = this;
-    m_references.append(reference);
+    m_references.insert(reference);
     announceReference(reference->getType(), NodeChangeType_Added);
     return EnumStatusCode_Good;
 }
@@ -212,7 +227,7 @@ tagEnumStatusCode CfgNode::removeReference(CfgNodeReference *reference)
 
 QList<CfgNodeReference *> CfgNode::getReferences() const
 {
-    return m_references;
+    return m_references.toList();
 }
 
 QList<CfgNodeReference *> CfgNode::getReferences(tagNodeReferenceType type) const
@@ -313,7 +328,7 @@ QString CfgNode::ObjectTypeToTranslatedString(int objectType)
 
 void CfgNode::forgetReference(CfgNodeReference *reference)
 {
-    m_references.removeOne(reference);
+    m_references.remove(reference);
     announceReference(reference->getType(), NodeChangeType_Removed);
 }
 

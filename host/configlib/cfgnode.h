@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QMultiHash>
 #include <QObject>
 #include <QString>
+
+#include "cfgnodereference.h"
+#include "orderedpointerset.h"
 
 #include <interfaces/enumstatuscode.h>
 #include <interfaces/nodetypes.h>
 
-class CfgNodeReference;
 class CfgRoot;
 
 // A node of the address space. A node owns its children and the references registered with it.
@@ -85,5 +88,7 @@ private:
     QString m_name;
     CfgNode *m_parent = nullptr;
     QList<CfgNode *> m_children;
-    QList<CfgNodeReference *> m_references;
+    // Hashed, so that finding an item id costs one lookup per level.
+    QMultiHash<QString, CfgNode *> m_childrenByName;
+    OrderedPointerSet<CfgNodeReference, &CfgNodeReference::m_placeInOwner> m_references;
 };

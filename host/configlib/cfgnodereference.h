@@ -37,5 +37,7 @@ private:
 
     tagNodeReferenceType m_type;
     CfgNode *m_ownerNode = nullptr;
+    // Its place among the owner's references, so that leaving costs no search.
+    int m_placeInOwner = 0;
     bool m_serializeable = true;
 };

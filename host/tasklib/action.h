@@ -73,4 +73,8 @@ private:
     QPointer<ConditionInfo> m_condition;
     QPointer<SubscriptionInfo> m_subscription;
     CfgTriggerInterface *m_trigger = nullptr;
+    // Its place among the actions of a timer or variable trigger.
+    int m_placeInTrigger = 0;
+
+    friend class Trigger;
 };

@@ -41,16 +41,21 @@ const QString BuiltInLocaleId = QStringLiteral("1033");
 const QChar ParagraphSeparator(0x2029);
 const QChar LineSeparator(0x2028);
 
-// Ids and names go into tab-separated fields: no tab or line break may reach the file.
-QString fieldText(const QString &text)
+// The reader splits a line at tabs and line feeds and drops carriage returns, and UTF-8 has no
+// form for half of a surrogate pair: a field holding one would read back as something else.
+// Everything else, U+2028 and U+2029 included, reads back as it was written.
+bool readsBack(const QString &field)
 {
-    QString result = text;
-    for (QChar &c : result) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == ParagraphSeparator
-            || c == LineSeparator)
-            c = QLatin1Char(' ');
+    for (int i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return false;
+        if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
     }
-    return result;
+    return true;
 }
 
 QString escapeText(const QString &text, bool inKey)
@@ -64,6 +69,10 @@ QString escapeText(const QString &text, bool inKey)
             result += inKey ? QLatin1String("\\@") : QLatin1String("@@");
         else if (c == QLatin1Char('\t'))
             result += QLatin1String("\\t");
+        else if (inKey && c == LineSeparator)
+            result += QLatin1String("\\u2028");
+        else if (inKey && c == ParagraphSeparator)
+            result += QLatin1String("\\u2029");
         else if (c == QLatin1Char('\n') || c == ParagraphSeparator || c == LineSeparator)
             result += QLatin1String("\\n");
         else if (c == QLatin1Char('\r'))
@@ -457,12 +466,12 @@ void TaskHandler::adopt(const State &state)
     replaceKeeping(m_triggers, triggers);
 
     m_items.clear();
+    QSet<QPair<QString, QString>> knownItems;
     for (const State::Item &item : state.items) {
-        bool known = false;
-        for (const ItemRecord &record : qAsConst(m_items))
-            known = known || (record.itemId == item.record.itemId && record.subscriptionId == item.record.subscriptionId);
-        if (!known)
+        if (!knownItems.contains({item.record.itemId, item.record.subscriptionId})) {
+            knownItems.insert({item.record.itemId, item.record.subscriptionId});
             m_items.append(item.record);
+        }
     }
 
     m_defaultSubscriptionId = state.defaultSubscriptionId;
@@ -496,32 +505,46 @@ QString TaskHandler::actionName(Action *action, int number, TaskSettings *settin
 tagEnumStatusCode TaskHandler::serializeSubscription(QString &text, Error &error) const
 {
     QString out;
+    // One record; a field that would not read back fails the whole save.
+    auto record = [&](const QStringList &fields) {
+        for (const QString &field : fields) {
+            if (!readsBack(field)) {
+                error.setText(tr("The %1 record \"%2\" can not be written: \"%3\" holds a tab, a line break or half "
+                                 "of a surrogate pair, which do not read back.")
+                                  .arg(fields.first(), fields.value(1), field));
+                return false;
+            }
+        }
+        out += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        return true;
+    };
+
     out += m_leadingComment;
-    out += DefaultsRecord + QLatin1Char('\t') + fieldText(m_defaultSubscriptionId) + QLatin1Char('\t')
-        + fieldText(m_defaultConditionId) + QLatin1Char('\t') + fieldText(m_localeId) + QLatin1Char('\n');
+    if (!record({DefaultsRecord, m_defaultSubscriptionId, m_defaultConditionId, m_localeId}))
+        return EnumStatusCode_Bad;
     for (SubscriptionInfo *subscription : m_subscriptions) {
-        out += SubscriptionRecord + QLatin1Char('\t') + fieldText(subscription->getId()) + QLatin1Char('\t')
-            + QString::number(subscription->getUpdateRate()) + QLatin1Char('\n');
+        if (!record({SubscriptionRecord, subscription->getId(), QString::number(subscription->getUpdateRate())}))
+            return EnumStatusCode_Bad;
     }
     for (ConditionInfo *condition : m_conditions) {
-        out += ConditionRecord + QLatin1Char('\t') + fieldText(condition->getId()) + QLatin1Char('\t')
-            + fieldText(condition->getDisplayName()) + QLatin1Char('\n');
+        if (!record({ConditionRecord, condition->getId(), condition->getDisplayName()}))
+            return EnumStatusCode_Bad;
     }
     for (Trigger *trigger : m_triggers) {
+        QStringList fields;
         if (auto *variable = qobject_cast<VariableTrigger *>(trigger)) {
             // The stored text is the condition; the blocks are only read from it.
             QString condition = variable->getVariableText();
             if (condition.isEmpty())
                 serializeTextStatement(variable->getTextBlocks(), condition);
-            out += VariableTriggerRecord + QLatin1Char('\t') + fieldText(trigger->getId()) + QLatin1Char('\t')
-                + fieldText(condition) + QLatin1Char('\n');
+            fields = QStringList{VariableTriggerRecord, trigger->getId(), condition};
         } else if (trigger->getTimerKind() == Trigger::TimerKind_Schedule) {
-            out += TimerRecord + QLatin1Char('\t') + fieldText(trigger->getId()) + QLatin1Char('\t') + ScheduleKind
-                + QLatin1Char('\t') + fieldText(trigger->getSchedule()) + QLatin1Char('\n');
+            fields = QStringList{TimerRecord, trigger->getId(), ScheduleKind, trigger->getSchedule()};
         } else {
-            out += TimerRecord + QLatin1Char('\t') + fieldText(trigger->getId()) + QLatin1Char('\t') + IntervalKind
-                + QLatin1Char('\t') + QString::number(trigger->getInterval()) + QLatin1Char('\n');
+            fields = QStringList{TimerRecord, trigger->getId(), IntervalKind, QString::number(trigger->getInterval())};
         }
+        if (!record(fields))
+            return EnumStatusCode_Bad;
     }
 
     // The items read from the file, then every item that carries a reference.
@@ -550,8 +573,8 @@ tagEnumStatusCode TaskHandler::serializeSubscription(QString &text, Error &error
         }
     }
     for (const ItemRecord &item : qAsConst(items)) {
-        out += ItemRecordName + QLatin1Char('\t') + fieldText(item.itemId) + QLatin1Char('\t')
-            + fieldText(item.subscriptionId) + QLatin1Char('\n');
+        if (!record({ItemRecordName, item.itemId, item.subscriptionId}))
+            return EnumStatusCode_Bad;
     }
 
     for (TaskSettings *settings : getTaskSettings()) {
@@ -916,7 +939,8 @@ void TaskHandler::setTriggerPlaceholdersStatus(Action *action, bool status)
 
 // ---------------------------------------------------------------------------
 // Text statements: text with "@" doubled and "\\", "\t", "\n", "\r" escaped;
-// a placeholder as "@<item id>@" with "\\" and "\@" escaped inside.
+// a placeholder as "@<item id>@" with "\\" and "\@" escaped inside, and "\u2028",
+// "\u2029" for the separators an item name may hold.
 
 tagEnumStatusCode TaskHandler::serializeTextStatement(const QMap<int, ActionTextBlock *> &blocks, QString &text)
 {
@@ -978,7 +1002,13 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
             into += QLatin1Char('\r');
         else if (next == QLatin1Char('@') && inKey)
             into += QLatin1Char('@');
-        else {
+        else if (next == QLatin1Char('u') && inKey
+                 && (text.midRef(i + 2, 4) == QLatin1String("2028") || text.midRef(i + 2, 4) == QLatin1String("2029"))) {
+            // An item name may hold a line or paragraph separator; in the text they are line feeds.
+            into += text.midRef(i + 2, 4) == QLatin1String("2028") ? LineSeparator : ParagraphSeparator;
+            i += 6;
+            return true;
+        } else {
             message = tr("Unknown escape sequence \"\\%1\" at position %2 of the text statement.")
                           .arg(next).arg(i + 1);
             return false;

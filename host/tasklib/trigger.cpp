@@ -10,8 +10,7 @@ Trigger::Trigger(const QString &id, QObject *parent)
 
 Trigger::~Trigger()
 {
-    const QList<Action *> actions = m_actions;
-    m_actions.clear();
+    const QList<Action *> actions = m_actions.takeAll();
     for (Action *action : actions) {
         if (action->getTriggerInterface() == static_cast<CfgTriggerInterface *>(this))
             action->setTriggerInterface(nullptr);
@@ -49,26 +48,24 @@ QString Trigger::getTooltipText() const
 void Trigger::setAction(Action *action)
 {
     if (!action) {
-        const QList<Action *> actions = m_actions;
-        m_actions.clear();
+        const QList<Action *> actions = m_actions.takeAll();
         for (Action *old : actions) {
             if (old->getTriggerInterface() == static_cast<CfgTriggerInterface *>(this))
                 old->setTriggerInterface(nullptr);
         }
         return;
     }
-    if (!m_actions.contains(action))
-        m_actions.append(action);
+    m_actions.insert(action);
 }
 
 void Trigger::removeAction(Action *action)
 {
-    m_actions.removeAll(action);
+    m_actions.remove(action);
 }
 
 QList<Action *> Trigger::getActions() const
 {
-    return m_actions;
+    return m_actions.toList();
 }
 
 Trigger::TimerKind Trigger::getTimerKind() const

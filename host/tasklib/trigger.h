@@ -1,6 +1,9 @@
 #pragma once
 
+#include "action.h"
 #include "cfgtriggerinterface.h"
+
+#include <configlib/orderedpointerset.h>
 
 #include <QList>
 #include <QObject>
@@ -24,7 +27,8 @@ public:
     int getType() const override;
     tagEnumStatusCode getStatusBarText(QString &text) const override;
     QString getTooltipText() const override;
-    // Adds the action (once); null detaches every action.
+    // Adds the action (once); null detaches every action. An action is in the list of one
+    // timer at a time, the one Action::setTriggerInterface gave it.
     void setAction(Action *action) override;
     void removeAction(Action *action) override;
     QList<Action *> getActions() const override;
@@ -40,10 +44,8 @@ public:
     // Copy without actions.
     virtual Trigger *clone(QObject *parent = nullptr) const;
 
-protected:
-    QList<Action *> m_actions;
-
 private:
+    OrderedPointerSet<Action, &Action::m_placeInTrigger> m_actions;
     QString m_id;
     TimerKind m_kind = TimerKind_Interval;
     unsigned int m_interval = 1000;

@@ -1,5 +1,6 @@
-// Loading and writing the preprocessing section of subscription files with
-// 1 000, 10 000 and 100 000 actions, against a bare read of the same file.
+// Loading, writing and releasing the preprocessing section of subscription files with
+// 1 000, 10 000 and 100 000 actions, against a bare read of the same file (releasing against
+// the load).
 //   bench_tasksettings [largest action count]
 
 #include "core/calculationengineaction.h"
@@ -236,29 +237,35 @@ int main(int argc, char **argv)
             return 1;
         results.append(figures);
         std::printf("%7d actions: bare read %9.1f ms, load %9.1f ms (%5.1fx bare), write section %8.1f ms, "
-                    "release %8.1f ms\n",
+                    "release %8.1f ms (%4.2fx the load)\n",
                     actions, ms(figures.bare), ms(figures.load), double(figures.load) / figures.bare,
-                    ms(figures.write), ms(figures.clear));
+                    ms(figures.write), ms(figures.clear), double(figures.clear) / figures.load);
         std::fflush(stdout);
     }
     for (int i = 1; i < results.size(); ++i) {
         const Figures &a = results.at(i - 1);
         const Figures &b = results.at(i);
-        std::printf("%7d -> %7d actions: load %5.1fx, write %5.1fx, bare read %5.1fx the time\n", a.actions,
-                    b.actions, double(b.load) / a.load, double(b.write) / a.write, double(b.bare) / a.bare);
+        std::printf("%7d -> %7d actions: load %5.1fx, write %5.1fx, release %5.1fx, bare read %5.1fx the time\n",
+                    a.actions, b.actions, double(b.load) / a.load, double(b.write) / a.write,
+                    double(b.clear) / a.clear, double(b.bare) / a.bare);
     }
     if (!results.isEmpty()) {
         const Figures &last = results.last();
+        auto grows = [&](qint64 Figures::*figure, double limit, int from) {
+            for (int i = 1; i < results.size(); ++i) {
+                const Figures &a = results.at(i - 1);
+                if (a.actions >= from && double(results.at(i).*figure) / a.*figure > limit)
+                    return "missed";
+            }
+            return "met";
+        };
         std::printf("targets: load within 20x the bare read (%s at %d actions); 10x the actions at most 12x the "
                     "load time (%s)\n",
-                    double(last.load) / last.bare <= 20.0 ? "met" : "missed", last.actions,
-                    [&] {
-                        for (int i = 1; i < results.size(); ++i) {
-                            if (double(results.at(i).load) / results.at(i - 1).load > 12.0)
-                                return "missed";
-                        }
-                        return "met";
-                    }());
+                    double(last.load) / last.bare <= 20.0 ? "met" : "missed", last.actions, grows(&Figures::load, 12.0, 0));
+        std::printf("targets: release within 0.5x the load (%s at %d actions); 10 000 -> 100 000 actions at most "
+                    "11x the release time (%s)\n",
+                    double(last.clear) / last.load <= 0.5 ? "met" : "missed", last.actions,
+                    grows(&Figures::clear, 11.0, 10000));
     }
     return 0;
 }

@@ -2,7 +2,9 @@
 // 200 nested nodes, each holding 500 tags (100 000 items), and the same chain 10x as wide.
 //   bench_treemodel
 // Prints building against a bare QStandardItemModel of the same shape, and what deleting a
-// leaf and removing a reference from a leaf cost in the wide tree against the narrow one.
+// leaf and removing a reference from a leaf cost in the wide tree against the narrow one; last,
+// leaf deletion when every chain node is the last of its siblings (Qt's own cost, see
+// host/README.md).
 
 #include <configlib/cfgdatasource.h>
 #include <configlib/cfgitem.h>

@@ -267,7 +267,7 @@ private slots:
         QTest::newRow("tab in id") << QStringLiteral("A\t1") << QString() << QString();
         QTest::newRow("line feed in id") << QStringLiteral("A\n1") << QString() << QString();
         QTest::newRow("carriage return in id") << QStringLiteral("A1\r") << QString() << QString();
-        QTest::newRow("paragraph separator in id") << QStringLiteral("A") + QChar(0x2029) << QString() << QString();
+        QTest::newRow("half a surrogate pair in id") << QStringLiteral("A") + QChar(0xd800) << QString() << QString();
         QTest::newRow("empty id") << QString() << QString() << QString();
         QTest::newRow("tab in timestamp") << QStringLiteral("A1") << QStringLiteral("yyyy\tMM") << QString();
         QTest::newRow("line feed in timestamp") << QStringLiteral("A1") << QStringLiteral("yyyy\n") << QString();

@@ -453,6 +453,71 @@ private slots:
         QVERIFY(!static_cast<PlaceholderReference *>(placeholder)->getStatus());
     }
 
+    // A second action under a used id replaces the first, as addAction does: the first
+    // leaves every node and timer, even while somebody else still holds it.
+    void createActionReplacesActionOfSameId_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("released") << false;
+        QTest::newRow("held elsewhere") << true;
+    }
+
+    void createActionReplacesActionOfSameId()
+    {
+        QFETCH(bool, held);
+        // A1 on a timer, A2 on an item trigger; both with a placeholder and a destination.
+        Error loaded;
+        QCOMPARE(loadSection(withField(13, QStringLiteral("Timer_1s")) + QLatin1Char('\n')
+                                 + withField(1, QStringLiteral("A2")).replace(QStringLiteral("Timer_1s"),
+                                                                             QStringLiteral("PLC1.Line1.Pressure_Default"))
+                                 + QLatin1Char('\n'),
+                             loaded),
+                 EnumStatusCode_Good);
+        ActionPointer first = m_settings->getAction(QStringLiteral("A1"));
+        ActionPointer second = m_settings->getAction(QStringLiteral("A2"));
+        QVERIFY(first && second);
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("PLC1.Line1.Pressure"), 28), 1);
+        QWeakPointer<CalculationEngineAction> weakFirst = first;
+        QWeakPointer<CalculationEngineAction> weakSecond = second;
+        if (!held) {
+            first.reset();
+            second.reset();
+        }
+        Trigger *timer = m_fixture->handler->getTrigger(QStringLiteral("Timer_1s"));
+        ConditionInfo *condition = m_fixture->handler->getConditionInfoById(QString());
+        Error error;
+        for (const QString &id : {QStringLiteral("A1"), QStringLiteral("A2")}) {
+            QCOMPARE(m_settings->createAction(m_fixture->handler, id, true, condition, 0,
+                                              QStringLiteral("@PLC1.Line1.Running@ + 1"), 0,
+                                              QStringLiteral("Server1.Text_Default"), true, 1033, 0, QString(),
+                                              QString(), timer, error),
+                     EnumStatusCode_Good);
+        }
+
+        QCOMPARE(m_settings->getActions().size(), 2);
+        QCOMPARE(weakFirst.isNull(), !held);
+        QCOMPARE(weakSecond.isNull(), !held);
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("PLC1.Line1.Temperature"), 29), 0);
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("PLC1.Line1.Pressure"), 28), 0);
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("Server1.Result"), 30), 0);
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("PLC1.Line1.Running"), 29), 2);
+        QCOMPARE(m_fixture->referenceCount(QStringLiteral("Server1.Text"), 30), 2);
+        QCOMPARE(timer->getActions(),
+                 (QList<Action *>{m_settings->getAction(QStringLiteral("A1")).data(),
+                                  m_settings->getAction(QStringLiteral("A2")).data()}));
+        if (held) {
+            QVERIFY(!first->getTriggerInterface() && !second->getTriggerInterface());
+            QVERIFY(!first->getDestinationReference());
+        }
+
+        // The whole configuration is written again, each id once.
+        m_fixture->handler->registerTaskSettings(m_settings.get());
+        QString text;
+        QCOMPARE(m_fixture->handler->serializeSubscription(text, error), EnumStatusCode_Good);
+        QCOMPARE(text.count(QStringLiteral("PROCESSING\tA1\t")), 1);
+        QCOMPARE(text.count(QStringLiteral("PROCESSING\tA2\t")), 1);
+    }
+
     void removeAction_data()
     {
         QTest::addColumn<QString>("trigger");

@@ -9,6 +9,7 @@
 #include "core/calculationenginetasksettings.h"
 
 #include <configlib/addressspaceloader.h>
+#include <configlib/cfgitem.h>
 #include <configlib/cfgroot.h>
 #include <configlib/error.h>
 #include <configlib/subscriptioninfo.h>
@@ -164,6 +165,37 @@ private slots:
         QCOMPARE(snapshots(second), before);
 
         // A second save writes the same file.
+        QCOMPARE(saved(second), file);
+    }
+
+    // Item names may hold the separators that the expression text turns into line feeds; a
+    // placeholder of such an item reads back (a file may also hold the separator as it is).
+    void separatorsInItemNamesReadBack()
+    {
+        CfgNode *line = m_fixture->root->findNode(QStringLiteral("PLC1.Line1"));
+        for (const QChar separator : {QChar(0x2028), QChar(0x2029)}) {
+            line->addChild(new CfgItem(QStringLiteral("A") + separator + QStringLiteral("B"), NodeObjectType_Tag,
+                                       {EnumNodeSimpleDataType_R8, false}, NodeAccessRights_ReadWrite));
+        }
+        QStringList fields = ProcessingFixture::validFields();
+        // The id, the destination and an item trigger on such an item hold them as they stand.
+        fields[1] = QStringLiteral("A") + QChar(0x2028) + QStringLiteral("1") + QChar(0x2029);
+        fields[5] = QStringLiteral("@PLC1.Line1.A") + QChar(0x2028) + QStringLiteral("B@ + @PLC1.Line1.A\\u2029B@");
+        fields[7] = QStringLiteral("PLC1.Line1.A") + QChar(0x2029) + QStringLiteral("B_Default");
+        fields[13] = QStringLiteral("PLC1.Line1.A") + QChar(0x2028) + QStringLiteral("B_Default");
+        Error error;
+        CalculationEngineTaskSettings first;
+        QVERIFY2(StatusCode_IsGood(m_fixture->load(first, ProcessingFixture::join(fields) + QLatin1Char('\n'), error)),
+                 qPrintable(error.getText()));
+        QCOMPARE(first.getActions().size(), 1);
+        const QList<QStringList> before = snapshots(first);
+        const QString file = saved(first);
+        QVERIFY(file.contains(QStringLiteral("\t@PLC1.Line1.A\\u2028B@ + @PLC1.Line1.A\\u2029B@\t")));
+        first.clearActions();
+
+        CalculationEngineTaskSettings second;
+        QVERIFY2(StatusCode_IsGood(reload(second, file, error)), qPrintable(error.getText()));
+        QCOMPARE(snapshots(second), before);
         QCOMPARE(saved(second), file);
     }
 

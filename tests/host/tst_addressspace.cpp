@@ -185,7 +185,8 @@ private slots:
             {"name": "Refusing", "kind": "tag", "type": "R8", "refusedReferences": [30]},
             {"name": "Loose", "kind": "tag", "type": "R8", "typeRestricted": false},
             {"name": "Defaults", "kind": "property", "type": "Any"},
-            {"name": "Stra\u00dfe \ud83d\ude00", "kind": "tag", "type": "Bool"}]}]})";
+            {"name": "Stra\u00dfe \ud83d\ude00", "kind": "tag", "type": "Bool"},
+            {"na\u006de": "Escaped key", "kind": "tag", "access": 2}]}]})";
         Error error;
         tagEnumStatusCode status;
         std::unique_ptr<CfgRoot> root(load(json, error, status));
@@ -202,6 +203,7 @@ private slots:
         QCOMPARE(defaults->getAccessRights(), NodeAccessRights_ReadOnly);
         QCOMPARE(root->findItem("S.Refusing")->getAccessRights(), NodeAccessRights_ReadWrite);
         QVERIFY(root->findItem(QString::fromUtf8("S.Stra\xc3\x9f" "e \xf0\x9f\x98\x80")));
+        QCOMPARE(root->findItem("S.Escaped key")->getAccessRights(), NodeAccessRights_ReadOnly);
     }
 
     void badInput_data()
@@ -238,6 +240,11 @@ private slots:
                                        << "control character";
         QTest::newRow("duplicate key") << QByteArray("{\"dataSources\": [],\n\"dataSources\": []}")
                                        << 2 << "occurs twice";
+        QTest::newRow("duplicate key, many keys") << QByteArray("{\"k1\": 1, \"k2\": 2, \"k3\": 3, \"k4\": 4, \"k5\": 5, "
+                                                             "\"k6\": 6, \"k7\": 7, \"k8\": 8, \"k9\": 9,\n\"k2\": 0}")
+                                                  << 2 << "the key \"k2\" occurs twice";
+        QTest::newRow("duplicate key, escaped") << QByteArray("{\"dataSources\": [],\n\"data\\u0053ources\": []}")
+                                                << 2 << "the key \"dataSources\" occurs twice";
         QTest::newRow("too deep") << QByteArray(300, '[') + QByteArray(300, ']') << 1
                                   << "nested too deeply";
 

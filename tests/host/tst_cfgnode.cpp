@@ -195,6 +195,60 @@ private slots:
         delete taken;
     }
 
+    // The name index follows renames, removals and deletions; of siblings sharing a name
+    // (only code builds them) the first one is found.
+    void childLookupFollowsChanges()
+    {
+        SmallTree tree;
+        auto *pressure = new CfgItem("Pressure", NodeObjectType_Tag, {}, NodeAccessRights_ReadOnly);
+        tree.line->addChild(pressure);
+        tree.item->setName("Heat");
+        QVERIFY(!tree.root.findNode("PLC1.Line1.Temperature"));
+        QCOMPARE(tree.root.findNode("PLC1.Line1.Heat"), tree.item);
+
+        auto *twin = new CfgItem("Heat", NodeObjectType_Tag, {}, NodeAccessRights_ReadOnly);
+        tree.line->addChild(twin);
+        QCOMPARE(tree.line->getChildByName("Heat"), tree.item);
+        delete tree.line->takeChild(tree.item);
+        QCOMPARE(tree.line->getChildByName("Heat"), twin);
+        twin->setName("Pressure");
+        QCOMPARE(tree.line->getChildByName("Pressure"), pressure);
+        delete pressure;
+        QCOMPARE(tree.line->getChildByName("Pressure"), twin);
+        QVERIFY(!tree.line->getChildByName("Heat"));
+        QCOMPARE(tree.line->getChildren(), QList<CfgNode *>{twin});
+    }
+
+    // Leaving is constant time, yet the references stay in the order they came.
+    void referencesKeepTheirOrder()
+    {
+        SmallTree tree;
+        QList<CfgNodeReference *> kept;
+        QList<CfgNodeReference *> dropped;
+        for (int i = 0; i < 200; ++i) {
+            auto *reference = new CfgNodeReference(i % 3 ? NodeReferenceType_ExpressionPlaceholder
+                                                         : NodeReferenceType_ItemTrigger);
+            QCOMPARE(tree.item->addReference(reference), EnumStatusCode_Good);
+            (i % 4 ? dropped : kept).append(reference);
+        }
+        for (CfgNodeReference *reference : qAsConst(dropped)) {
+            if (reference->getType() == NodeReferenceType_ItemTrigger) {
+                delete reference;
+            } else {
+                QCOMPARE(tree.item->removeReference(reference), EnumStatusCode_Good);
+                QCOMPARE(tree.line->addReference(reference), EnumStatusCode_Good);
+            }
+        }
+        QCOMPARE(tree.item->getReferences(), kept);
+        QVERIFY(tree.item->hasReferences(NodeReferenceType_ItemTrigger));
+        QCOMPARE(tree.line->getReferences().size(), 100);
+        QCOMPARE(tree.line->getReferences().first(), dropped.first());
+
+        const QList<CfgNodeReference *> added = {new CfgNodeReference(NodeReferenceType_ItemTrigger)};
+        tree.item->addReference(added.first());
+        QCOMPARE(tree.item->getReferences(), kept + added);
+    }
+
     void changesReachTheRoot()
     {
         SmallTree tree;

@@ -5,6 +5,7 @@
 #include "tasklibfixture.h"
 
 #include <configlib/addressspaceloader.h>
+#include <configlib/cfgitem.h>
 #include <configlib/cfgroot.h>
 #include <configlib/conditioninfo.h>
 #include <configlib/error.h>
@@ -468,6 +469,111 @@ private slots:
         QVERIFY2(error.getText().contains(QDir::toNativeSeparators(target)), qPrintable(error.getText()));
         QCOMPARE(TaskLibFixture::readFile(target), QString("OLD CONTENT\n"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Old.txt"});
+    }
+
+    // Every id and text the reader takes is written back as it was read.
+    void commonPartRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("blanks") << QString(" a  b ");
+        QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b";
+        QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b";
+        QTest::newRow("both separators alone") << QString(QChar(0x2028)) + QChar(0x2029);
+        QTest::newRow("backslashes") << QString("C:\\t \\n \\\\");
+        QTest::newRow("at signs") << QString("@a@@b@");
+        QTest::newRow("quotes and hash") << QString("#1 \"x\" 'y'");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x89\xa5 \xf0\x9f\x98\x80");
+        QTest::newRow("byte-order mark inside") << QString("a") + QChar(0xfeff) + "b";
+        QTest::newRow("other control characters") << QString("a") + QChar(0) + QChar(0x1b) + QChar(0x85) + "b";
+    }
+
+    void commonPartRoundTrip()
+    {
+        QFETCH(QString, value);
+
+        const QString file = "DEFAULTS\tS" + value + "\tC" + value + "\tL" + value + "\n"
+                             "SUBSCRIPTION\tS" + value + "\t250\n"
+                             "CONDITION\tC" + value + "\tN" + value + "\n"
+                             "TIMER\tT" + value + "\tschedule\tP" + value + "\n"
+                             "TIMER\tI" + value + "\tinterval\t75\n"
+                             "VARIABLE_TRIGGER\tV" + value + "\t@PLC1.Line1.Temperature@ > 1\n"
+                             "ITEM\tPLC1.Line1.Counts\tS" + value + "\n";
+        QString message;
+        QCOMPARE(parse(file, &message), EnumStatusCode_Good);
+        Error error;
+        const QString saved = path("Saved.txt");
+        QCOMPARE(m_handler->saveSubscription(saved, error), EnumStatusCode_Good);
+
+        TaskHandler reread(m_root.get());
+        QCOMPARE(reread.parseSubscription(saved, error, false), EnumStatusCode_Good);
+        QCOMPARE(reread.getDefaultSubscriptionInfo()->getId(), "S" + value);
+        QCOMPARE(reread.getSubscriptionInfo("S" + value)->getUpdateRate(), 250u);
+        QCOMPARE(reread.getDefaultConditionInfo()->getId(), "C" + value);
+        QCOMPARE(reread.getConditionInfoById("C" + value)->getDisplayName(), "N" + value);
+        QCOMPARE(reread.getLocaleId(), "L" + value);
+        QCOMPARE(reread.getTimerIds(false), (QStringList{"T" + value, "I" + value}));
+        QCOMPARE(reread.getTrigger("T" + value)->getSchedule(), "P" + value);
+        QCOMPARE(reread.getVariableTriggerIds(false), QStringList{"V" + value});
+        QCOMPARE(reread.getItemProperties().value("PLC1.Line1.Counts_S" + value).subscriptionId, "S" + value);
+        QString again;
+        QCOMPARE(reread.serializeSubscription(again, error), EnumStatusCode_Good);
+        QFile written(saved);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(again.toUtf8(), written.readAll());
+    }
+
+    // Ids that differ only in a blank and a separator stay two ids.
+    void separatorIsNoBlank()
+    {
+        QCOMPARE(parse(QString("CONDITION\tA B\nCONDITION\tA") + QChar(0x2028) + "B\n"), EnumStatusCode_Good);
+        Error error;
+        QCOMPARE(m_handler->saveSubscription(path("Saved.txt"), error), EnumStatusCode_Good);
+        TaskHandler reread(m_root.get());
+        QVERIFY2(StatusCode_IsGood(reread.parseSubscription(path("Saved.txt"), error, false)), qPrintable(error.getText()));
+        QCOMPARE(reread.getConditionInfos().size(), 2);
+        QVERIFY(reread.getConditionInfoById(QString("A") + QChar(0x2028) + "B"));
+    }
+
+    // A value no line can carry fails the save and names its record; the old file stays.
+    void unwritableValueFailsSave_data()
+    {
+        QTest::addColumn<int>("fault"); // what the test puts in memory after reading GoodFile
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("tab in a timer id") << 0 << "The TIMER record \"T\tX\" can not be written";
+        QTest::newRow("line feed in a condition name") << 1 << "The CONDITION record \"Always\" can not be written";
+        QTest::newRow("carriage return in a schedule") << 2 << "\"06:00\r14:00\" holds a tab, a line break";
+        QTest::newRow("half a surrogate pair in a variable condition") << 3 << "The VARIABLE_TRIGGER record \"Hot\"";
+        QTest::newRow("tab in an item name") << 4 << "The ITEM record \"PLC1.Line1.A\tB\" can not be written";
+    }
+
+    void unwritableValueFailsSave()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+
+        QCOMPARE(parse(GoodFile), EnumStatusCode_Good);
+        Error error;
+        if (fault == 0) {
+            QCOMPARE(m_handler->addTrigger(new Trigger("T\tX"), error), EnumStatusCode_Good);
+        } else if (fault == 1) {
+            m_handler->getConditionInfoById("Always")->setDisplayName("always\ntrue");
+        } else if (fault == 2) {
+            m_handler->getTrigger("Shift")->setSchedule("06:00\r14:00");
+        } else if (fault == 3) {
+            qobject_cast<VariableTrigger *>(m_handler->getTrigger("Hot"))->setVariableText(QString("1 > ") + QChar(0xd800));
+        } else {
+            auto *item = new CfgItem("A\tB", NodeObjectType_Tag, {EnumNodeSimpleDataType_R8, false}, NodeAccessRights_ReadWrite);
+            m_root->findNode("PLC1.Line1")->addChild(item);
+            item->addReference(new TriggerReference(nullptr));
+        }
+        const QString target = path("Old.txt");
+        QVERIFY(TaskLibFixture::writeFile(target, "OLD CONTENT\n"));
+        QCOMPARE(m_handler->saveSubscription(target, error), EnumStatusCode_Bad);
+        QVERIFY2(error.getText().contains(message), qPrintable(error.getText()));
+        QVERIFY2(error.getText().contains(QDir::toNativeSeparators(target)), qPrintable(error.getText()));
+        QCOMPARE(TaskLibFixture::readFile(target), QString("OLD CONTENT\n"));
     }
 
     void saveIntoMissingFolder()

@@ -4,6 +4,7 @@
 
 #include "tasklibfixture.h"
 
+#include <configlib/cfgitem.h>
 #include <configlib/cfgroot.h>
 #include <configlib/error.h>
 #include <tasklib/actiontextblock.h>
@@ -153,6 +154,56 @@ private slots:
         QCOMPARE(placeholderCount("PLC1.Line1.Temperature"), 0);
     }
 
+    // An item name may hold what no text may: the key comes back exactly, and the statement
+    // still holds no tab or line break of any kind.
+    void placeholderKeyRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("encoded");
+
+        QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b" << "@PLC1.Odd.a\\u2028b@";
+        QTest::newRow("paragraph separator") << QString("a") + QChar(0x2029) + "b" << "@PLC1.Odd.a\\u2029b@";
+        QTest::newRow("tab") << "a\tb" << "@PLC1.Odd.a\\tb@";
+        QTest::newRow("line feed") << "a\nb" << "@PLC1.Odd.a\\nb@";
+        QTest::newRow("carriage return") << "a\r" << "@PLC1.Odd.a\\r@";
+        QTest::newRow("backslash") << "a\\b" << "@PLC1.Odd.a\\\\b@";
+        QTest::newRow("escape look-alike") << "\\u2028" << "@PLC1.Odd.\\\\u2028@";
+        QTest::newRow("at signs") << "@a@@" << "@PLC1.Odd.\\@a\\@\\@@";
+        QTest::newRow("blanks and quotes") << " \"a\" " << "@PLC1.Odd. \"a\" @";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80") + QChar(0xfeff)
+                                   << QString::fromUtf8("@PLC1.Odd.\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80") + QChar(0xfeff)
+                + "@";
+    }
+
+    void placeholderKeyRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, encoded);
+
+        auto *item = new CfgItem(name, NodeObjectType_Tag, {EnumNodeSimpleDataType_R8, false},
+                                 NodeAccessRights_ReadWrite);
+        QCOMPARE(m_root->findNode("PLC1.Odd")->addChild(item), EnumStatusCode_Good);
+        QObject owner;
+        QMap<int, ActionTextBlock *> blocks = makeBlocks({"item:PLC1.Odd." + name, " + 1"}, m_root.get(), &owner);
+        QString text;
+        QCOMPARE(TaskHandler::serializeTextStatement(blocks, text), EnumStatusCode_Good);
+        QCOMPARE(text, encoded + " + 1");
+
+        FakeAction action;
+        QMap<int, ActionTextBlock *> parsed;
+        Error error;
+        QVERIFY2(StatusCode_IsGood(action.parseTextStatement(m_handler.get(), NodeReferenceType_ExpressionPlaceholder,
+                                                             text, parsed, error, true)),
+                 qPrintable(error.getText()));
+        QCOMPARE(parsed.size(), 2);
+        QCOMPARE(parsed.value(0)->getPlaceholderNode(), item);
+        QCOMPARE(parsed.value(0)->getItemKey(), "PLC1.Odd." + name);
+        QString again;
+        QCOMPARE(TaskHandler::serializeTextStatement(parsed, again), EnumStatusCode_Good);
+        QCOMPARE(again, text);
+        releaseBlocks(parsed);
+    }
+
     void parseErrors_data()
     {
         QTest::addColumn<QString>("text");
@@ -166,6 +217,9 @@ private slots:
                                                        << "position 28 names the item \"PLC1.Nope\"";
         QTest::newRow("unknown escape") << "x\\q" << "Unknown escape sequence \"\\q\" at position 2";
         QTest::newRow("trailing backslash") << "x\\" << "ends with a single \"\\\"";
+        QTest::newRow("separator escape in text") << "a\\u2028" << "Unknown escape sequence \"\\u\" at position 2";
+        QTest::newRow("other \\u escape in a key") << "@PLC1.Odd.a\\u2027@" << "Unknown escape sequence \"\\u\" at position 12";
+        QTest::newRow("cut \\u escape in a key") << "@PLC1.Odd.a\\u202" << "Unknown escape sequence \"\\u\" at position 12";
         QTest::newRow("write-only item") << "@PLC1.Line1.Command@" << "\"PLC1.Line1.Command\" (position 1) can not be used";
         QTest::newRow("plain node") << "@PLC1.Line1@" << "\"PLC1.Line1\" (position 1) can not be used";
     }
