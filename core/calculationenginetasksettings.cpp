@@ -383,7 +383,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::createAction(
     // The placeholders of a variable trigger that other actions share already follow them:
     // an inactive one more changes nothing, and loading needs no pass over the trigger's actions.
     auto *variable = dynamic_cast<VariableTrigger *>(trigger);
-    if (active || !variable || variable->getActions().size() <= 1)
+    if (active || !variable || variable->getActionCount() <= 1)
         handler->setTriggerPlaceholdersStatus(action.data(), active);
     action->setPlaceholdersStatus(active);
     return EnumStatusCode_Good;

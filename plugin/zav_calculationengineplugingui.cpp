@@ -10,14 +10,18 @@
 #include <configlib/conditioninfo.h>
 #include <configlib/error.h>
 #include <configlib/subscriptioninfo.h>
+#include <configlib/treemodel.h>
+#include <configlib/treemodelitemdelegate.h>
 #include <interfaces/zav_cfg_coreinterface.h>
 #include <interfaces/zav_cfg_nodecontainer.h>
 #include <tasklib/placeholderreference.h>
 #include <tasklib/taskhandler.h>
+#include <tasklib/taskwizard.h>
 #include <tasklib/trigger.h>
 #include <tasklib/triggerreference.h>
 #include <tasklib/variabletrigger.h>
 #include <widgetlib/zav_tableview.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +35,16 @@ namespace {
 
 const int ColumnPercentages[] = {20, 30, 10, 25, 15};
 const int MinimumTableWidth = 610;
+// The tree actions the trees offer, and the plug-in user the auxiliary wizards serve.
+const int TreeActionMask = 0x47C;
+const int PluginUser = 8;
+
+template <typename T>
+void deleteGuarded(QPointer<T> &object)
+{
+    delete object.data();
+    object = nullptr;
+}
 
 // Asked on first use: when the library loads there is no application style yet.
 int scrollBarAllowance()
@@ -109,10 +123,12 @@ ZAV_CalculationEnginePluginGui::~ZAV_CalculationEnginePluginGui()
 void ZAV_CalculationEnginePluginGui::init(ZAV_CFG_CoreInterface *core, QString)
 {
     m_pCoreInterface = core;
+    m_pTaskHandler = nullptr;
     m_pUi->m_pTitleLabel->setText(tr("Data Processing - Preprocessing Engine", "ZAV_STRING_ID_05933"));
     if (core) {
         TaskHandler *handler = nullptr;
-        m_pTaskHandler = core->getTaskHandler(handler) == EnumStatusCode_Good ? handler : nullptr;
+        if (core->getTaskHandler(handler) == EnumStatusCode_Good)
+            m_pTaskHandler = handler;
         ExpressionEditor *editor = m_pUi->m_pZAV_ActionEditor;
         editor->setTaskHandler(m_pTaskHandler);
         editor->setReadOnly(true);
@@ -133,6 +149,21 @@ void ZAV_CalculationEnginePluginGui::populate()
     m_pUi->m_pZAV_ActionEditor->notifyNewConfigLoaded();
     m_pUi->m_pActivateCalculationEngineGroupBox->setEnabled(true);
 
+    // What an earlier load built goes first, trees before wizards, so that no widget is
+    // deleted twice; the actions just read stay.
+    deleteTreesAndWizards();
+    createPlaceholdersWizard();
+    createVariableTriggerWizards();
+
+    CfgRoot *root = configurationRoot();
+    if (root) {
+        for (TreeModel *model : {m_pItemsTreeModel.data(), m_pPlaceholdersTreeModel.data(),
+                                 m_pDestinationTreeModel.data(), m_pVariablePlaceholdersTreeModel.data()})
+            model->addRootItem(root);
+        m_pVariableTriggerWizard2->addRootNode(root);
+        m_pVariableTriggerWizard3->addRootNode(root);
+    }
+
     m_proxyModel.setSourceModel(&m_tableModel);
     table->setModel(&m_proxyModel);
     m_pVerticalHeader->setSectionResizeMode(QHeaderView::Fixed);
@@ -149,13 +180,7 @@ void ZAV_CalculationEnginePluginGui::populate()
         table->selectRow(0);
 
     connectDelegateSignals();
-    if (m_pTaskHandler) {
-        m_pItemDelegate->setTriggerTypes({Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Item),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_IntervalTimer),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Variable)});
-        m_pItemDelegate->updateTimerTriggerIds(m_pTaskHandler->getTimerIds());
-        m_pItemDelegate->updateVariableTriggerIds(m_pTaskHandler->getVariableTriggerIds());
-    }
+    fillDelegateLists();
     resizeColumns();
 }
 
@@ -175,8 +200,55 @@ void ZAV_CalculationEnginePluginGui::clear()
     m_isEngineActive = false;
 }
 
+// Trees first: they may sit in pages of the wizards, which then only lose them.
 void ZAV_CalculationEnginePluginGui::deleteTreesAndWizards()
 {
+    deleteTree(m_pItemsTreeView, m_pItemsTreeModel, m_pItemsTreeDelegate);
+    deleteTree(m_pDestinationTreeView, m_pDestinationTreeModel, m_pDestinationTreeDelegate);
+    deleteTree(m_pPlaceholdersTreeView, m_pPlaceholdersTreeModel, m_pPlaceholdersTreeDelegate);
+    deleteTree(m_pVariablePlaceholdersTreeView, m_pVariablePlaceholdersTreeModel,
+               m_pVariablePlaceholdersTreeDelegate);
+    deleteGuarded(m_pPlaceholderItemWizard);
+    deleteGuarded(m_pVariableTriggerWizard1);
+    deleteGuarded(m_pVariableTriggerWizard2);
+    deleteGuarded(m_pVariableTriggerWizard3);
+}
+
+void ZAV_CalculationEnginePluginGui::deleteTree(QPointer<ZAV_TreeViewWidget> &view, QPointer<TreeModel> &model,
+                                                QPointer<TreeModelItemDelegate> &delegate)
+{
+    deleteGuarded(view);
+    deleteGuarded(model);
+    deleteGuarded(delegate);
+}
+
+void ZAV_CalculationEnginePluginGui::createTree(QPointer<ZAV_TreeViewWidget> &view, QPointer<TreeModel> &model,
+                                                QPointer<TreeModelItemDelegate> &delegate, const QString &caption,
+                                                tagNodeReferenceType referenceType)
+{
+    deleteTree(view, model, delegate);
+    model = new TreeModel(caption, referenceType, false, this);
+    model->setMaskActionTypes(TreeActionMask);
+    connect(model, SIGNAL(configurationChanged()), this, SIGNAL(configurationChanged()), Qt::UniqueConnection);
+    delegate = new TreeModelItemDelegate(this);
+    view = new ZAV_TreeViewWidget;
+    view->showButtons(TreeActionMask);
+    view->init(model, delegate);
+}
+
+TaskWizard *ZAV_CalculationEnginePluginGui::createTaskWizard(QPointer<TaskWizard> &wizard, int wizardType,
+                                                             bool withTaskHandler, bool usedInVariable)
+{
+    deleteGuarded(wizard);
+    wizard = new TaskWizard(this);
+    wizard->setPluginUser(PluginUser);
+    if (usedInVariable)
+        wizard->setIsUsedInVariable(true);
+    wizard->setWizardType(wizardType);
+    if (withTaskHandler)
+        wizard->setTaskHandler(m_pTaskHandler);
+    wizard->setCoreInterface(m_pCoreInterface);
+    return wizard;
 }
 
 void ZAV_CalculationEnginePluginGui::retranslate()
@@ -185,14 +257,31 @@ void ZAV_CalculationEnginePluginGui::retranslate()
     m_pUi->retranslateUi(this);
     m_pUi->m_pTitleLabel->setText(tr("Data Processing - Preprocessing Engine", "ZAV_STRING_ID_05933"));
     retranslateActions();
-    if (m_pItemDelegate && m_pTaskHandler) {
-        m_pItemDelegate->setTriggerTypes({Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Item),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_IntervalTimer),
-                                          Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Variable)});
-        m_pItemDelegate->updateTimerTriggerIds(m_pTaskHandler->getTimerIds());
-        m_pItemDelegate->updateVariableTriggerIds(m_pTaskHandler->getVariableTriggerIds());
-    }
+    fillDelegateLists();
+    if (m_pItemsTreeModel)
+        m_pItemsTreeModel->retranslateHeaderString(tr("ZAV Namespace", "ZAV_STRING_ID_05931"));
+    if (m_pPlaceholdersTreeModel)
+        m_pPlaceholdersTreeModel->retranslateHeaderString(tr("ZAV Namespace", "ZAV_STRING_ID_05932"));
+    if (m_pDestinationTreeModel)
+        m_pDestinationTreeModel->retranslateHeaderString(tr("ZAV Namespace", "ZAV_STRING_ID_06046"));
+    if (m_pVariablePlaceholdersTreeModel)
+        m_pVariablePlaceholdersTreeModel->retranslateHeaderString(tr("ZAV Namespace", "ZAV_STRING_ID_06069"));
+
+    if (m_pPlaceholderItemWizard)
+        m_pPlaceholderItemWizard->retranslate();
+    if (m_pVariableTriggerWizard1)
+        m_pVariableTriggerWizard1->retranslate();
     m_pUi->m_pZAV_ActionEditor->retranslateContextMenu();
+    for (ZAV_TreeViewWidget *tree : {m_pItemsTreeView.data(), m_pPlaceholdersTreeView.data(),
+                                     m_pVariablePlaceholdersTreeView.data(), m_pDestinationTreeView.data()}) {
+        if (tree)
+            tree->retranslate();
+    }
+    if (m_pVariableTriggerWizard2)
+        m_pVariableTriggerWizard2->retranslate();
+    if (m_pVariableTriggerWizard3)
+        m_pVariableTriggerWizard3->retranslate();
+
     if (m_tableModel.isLoaded())
         handleTableSelectionChangedSlot();
 }
@@ -357,10 +446,37 @@ void ZAV_CalculationEnginePluginGui::retranslateActions()
 
 void ZAV_CalculationEnginePluginGui::createPlaceholdersWizard()
 {
+    createTree(m_pItemsTreeView, m_pItemsTreeModel, m_pItemsTreeDelegate,
+               tr("ZAV Namespace", "ZAV_STRING_ID_05948"), NodeReferenceType_ItemTrigger);
+    createTree(m_pPlaceholdersTreeView, m_pPlaceholdersTreeModel, m_pPlaceholdersTreeDelegate,
+               tr("ZAV Namespace", "ZAV_STRING_ID_05949"), NodeReferenceType_ExpressionPlaceholder);
+    createTree(m_pDestinationTreeView, m_pDestinationTreeModel, m_pDestinationTreeDelegate,
+               tr("ZAV Namespace", "ZAV_STRING_ID_05949"), NodeReferenceType_PreprocessingDestination);
+    createTaskWizard(m_pPlaceholderItemWizard, TaskWizard::WizardType_PlaceholderItem, true)
+        ->initializePlaceholdersTree(m_pPlaceholdersTreeView);
 }
 
 void ZAV_CalculationEnginePluginGui::createVariableTriggerWizards()
 {
+    createTree(m_pVariablePlaceholdersTreeView, m_pVariablePlaceholdersTreeModel,
+               m_pVariablePlaceholdersTreeDelegate, tr("ZAV Namespace", "ZAV_STRING_ID_05950"),
+               NodeReferenceType_VariablePlaceholder);
+    createTaskWizard(m_pVariableTriggerWizard1, TaskWizard::WizardType_PlaceholderItem, false, true)
+        ->initializePlaceholdersTree(m_pVariablePlaceholdersTreeView);
+    createTaskWizard(m_pVariableTriggerWizard2, TaskWizard::WizardType_VariableTriggerSelection, true);
+    createTaskWizard(m_pVariableTriggerWizard3, TaskWizard::WizardType_PlaceholderItem, true);
+}
+
+// The editors' lists, in the current language.
+void ZAV_CalculationEnginePluginGui::fillDelegateLists()
+{
+    if (!m_pItemDelegate || !m_pTaskHandler)
+        return;
+    m_pItemDelegate->setTriggerTypes({Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Item),
+                                      Action::getStringTriggerType(CfgTriggerInterface::TriggerType_IntervalTimer),
+                                      Action::getStringTriggerType(CfgTriggerInterface::TriggerType_Variable)});
+    m_pItemDelegate->updateTimerTriggerIds(m_pTaskHandler->getTimerIds());
+    m_pItemDelegate->updateVariableTriggerIds(m_pTaskHandler->getVariableTriggerIds());
 }
 
 void ZAV_CalculationEnginePluginGui::connectDelegateSignals()
@@ -494,11 +610,17 @@ void ZAV_CalculationEnginePluginGui::updateStatusText()
 // ---------------------------------------------------------------------------
 // Helpers of the commands
 
-bool ZAV_CalculationEnginePluginGui::hasConfigurationRoot() const
+CfgRoot *ZAV_CalculationEnginePluginGui::configurationRoot() const
 {
     ZAV_CFG_NodeContainer *container = nullptr;
-    return m_pCoreInterface && m_pCoreInterface->getNodeContainer(container) == EnumStatusCode_Good
-           && container && container->getCfgRoot();
+    if (!m_pCoreInterface || m_pCoreInterface->getNodeContainer(container) != EnumStatusCode_Good || !container)
+        return nullptr;
+    return container->getCfgRoot();
+}
+
+bool ZAV_CalculationEnginePluginGui::hasConfigurationRoot() const
+{
+    return configurationRoot() != nullptr;
 }
 
 bool ZAV_CalculationEnginePluginGui::hasOneSelectedRow() const
@@ -540,11 +662,8 @@ void ZAV_CalculationEnginePluginGui::refreshAction(CalculationEngineAction *acti
 void ZAV_CalculationEnginePluginGui::refreshLeftTrigger(CfgTriggerInterface *trigger)
 {
     auto *variable = dynamic_cast<VariableTrigger *>(trigger);
-    if (!variable || !m_pTaskHandler)
-        return;
-    const QList<Action *> actions = variable->getActions();
-    if (!actions.isEmpty())
-        m_pTaskHandler->setTriggerPlaceholdersStatus(actions.first(), actions.first()->getIsActive());
+    if (variable && variable->getActionCount() > 0)
+        variable->setVariablePlaceholderReferences(variable->hasOtherActiveAction(nullptr));
 }
 
 void ZAV_CalculationEnginePluginGui::notifyActionChanged()
@@ -579,7 +698,9 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
         return;
 
     QList<QSharedPointer<CalculationEngineAction>> actions;
-    for (const QModelIndex &index : table->selectedRowIndexes()) {
+    const QModelIndexList rows = table->selectedRowIndexes();
+    actions.reserve(rows.size());
+    for (const QModelIndex &index : rows) {
         const QModelIndex source = m_proxyModel.mapToSource(index);
         if (QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(source.row()))
             actions.append(action);
@@ -589,6 +710,7 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
     clearDetails();
     detachProxy();
     QSet<CalculationEngineAction *> removed;
+    removed.reserve(actions.size());
     QStringList kept;
     for (const QSharedPointer<CalculationEngineAction> &action : qAsConst(actions)) {
         // The task settings refuse before they change anything; such an action keeps its row.

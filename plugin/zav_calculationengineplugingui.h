@@ -4,6 +4,7 @@
 #include "plugin/calculationenginetablemodel.h"
 
 #include <interfaces/enumstatuscode.h>
+#include <interfaces/nodetypes.h>
 
 #include <QList>
 #include <QModelIndexList>
@@ -15,6 +16,7 @@
 class ActionWizard;
 class CalculationEngineAction;
 class CalculationEngineItemDelegate;
+class CfgRoot;
 class CfgTriggerInterface;
 class Error;
 class ExpressionHighlighter;
@@ -111,7 +113,15 @@ private:
     void createPlaceholdersWizard();
     void createVariableTriggerWizards();
     void connectDelegateSignals();
+    void fillDelegateLists();
     void deleteTreesAndWizards();
+    void deleteTree(QPointer<ZAV_TreeViewWidget> &view, QPointer<TreeModel> &model,
+                    QPointer<TreeModelItemDelegate> &delegate);
+    void createTree(QPointer<ZAV_TreeViewWidget> &view, QPointer<TreeModel> &model,
+                    QPointer<TreeModelItemDelegate> &delegate, const QString &caption,
+                    tagNodeReferenceType referenceType);
+    TaskWizard *createTaskWizard(QPointer<TaskWizard> &wizard, int wizardType, bool withTaskHandler,
+                                 bool usedInVariable = false);
 
     CalculationEngineAction *getSelectedAction() const;
     void selectAction(CalculationEngineAction *action);
@@ -128,6 +138,8 @@ private:
     // The action a deferred edit slot works on: the one remembered when it was scheduled.
     CalculationEngineAction *takeEditedAction();
     void scheduleEdit(CalculationEngineAction *action, const char *slot);
+    // The core's configuration root; null without one.
+    CfgRoot *configurationRoot() const;
     bool hasConfigurationRoot() const;
     bool hasOneSelectedRow() const;
     void repaintAction(CalculationEngineAction *action);

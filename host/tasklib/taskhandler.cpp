@@ -929,11 +929,7 @@ void TaskHandler::setTriggerPlaceholdersStatus(Action *action, bool status)
     else if (auto *variable = dynamic_cast<VariableTrigger *>(trigger)) {
         // A variable trigger serves several actions: its placeholders stay on while any of
         // them is active.
-        bool on = status;
-        const QList<Action *> actions = variable->getActions();
-        for (auto it = actions.cbegin(); !on && it != actions.cend(); ++it)
-            on = *it != action && (*it)->getIsActive();
-        variable->setVariablePlaceholderReferences(on);
+        variable->setVariablePlaceholderReferences(status || variable->hasOtherActiveAction(action));
     }
 }
 

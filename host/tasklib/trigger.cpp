@@ -68,6 +68,20 @@ QList<Action *> Trigger::getActions() const
     return m_actions.toList();
 }
 
+int Trigger::getActionCount() const
+{
+    return m_actions.size();
+}
+
+bool Trigger::hasOtherActiveAction(const Action *action) const
+{
+    for (Action *other : m_actions) {
+        if (other != action && other->getIsActive())
+            return true;
+    }
+    return false;
+}
+
 Trigger::TimerKind Trigger::getTimerKind() const
 {
     return m_kind;

@@ -32,6 +32,10 @@ public:
     void setAction(Action *action) override;
     void removeAction(Action *action) override;
     QList<Action *> getActions() const override;
+    // Without building the list of getActions.
+    int getActionCount() const;
+    // Whether an action other than this one is active (Action::getIsActive).
+    bool hasOtherActiveAction(const Action *action) const;
 
     TimerKind getTimerKind() const;
     void setTimerKind(TimerKind kind);

@@ -27,49 +27,13 @@
 #include "plugin/calculationengineitemdelegate.h"
 #include "plugin/calculationenginetablemodel.h"
 
+#include "paintwatch.h"
+
 namespace {
 
 using ActionPointer = QSharedPointer<CalculationEngineAction>;
 
 constexpr int ActionCount = 100000;
-
-// Times a step until the viewport's next paint.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *viewport)
-        : m_viewport(viewport)
-    {
-        viewport->installEventFilter(this);
-    }
-
-    // Runs the step and waits until the view has painted after it; nanoseconds.
-    qint64 time(const std::function<void()> &step)
-    {
-        QCoreApplication::processEvents();
-        m_painted = false;
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        // A step that changes nothing visible still ends in one paint.
-        m_viewport->update();
-        while (!m_painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return timer.nsecsElapsed();
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted = true;
-        return false;
-    }
-
-private:
-    QWidget *m_viewport;
-    bool m_painted = false;
-};
 
 // The page form's table.
 std::unique_ptr<ZAV_TableView> makeView(QAbstractItemModel *model)
@@ -120,13 +84,6 @@ void measure(QSortFilterProxyModel &proxy, QStyledItemDelegate *delegate, const 
     timings.selectAll.push_back(watch.time([&] { view->selectAll(); }));
     view->setItemDelegate(nullptr);
     proxy.setSourceModel(nullptr);
-}
-
-double medianMs(std::vector<qint64> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    return (n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2) / 1e6;
 }
 
 void report(const char *what, const std::vector<qint64> &ours, const std::vector<qint64> &bare)

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include <configlib/cfgmessagebox.h>
+#include "messageanswers.h"
 
 class ConfiguratorWindow;
 class QObject;
@@ -27,23 +27,6 @@ bool isBackdated(const QString &path);
 QStringList listFiles(const QString &folder);
 
 }
-
-// Answers the message boxes in place of the user: each request is kept; queued answers go
-// first, else Errors and Warnings get Ok and Questions Cancel.
-class MessageAnswers
-{
-public:
-    MessageAnswers();
-    ~MessageAnswers();
-
-    void queue(QMessageBox::StandardButton answer);
-    QList<CfgMessageBox::Request> requests;
-    QStringList texts() const;
-
-private:
-    QList<QMessageBox::StandardButton> m_answers;
-    CfgMessageBox::AnswerHandler m_previous;
-};
 
 // A configurator window on a copy of the example folder with the test plug-ins.
 class ConfiguratorHarness

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <configlib/cfgmessagebox.h>
+#include "messageanswers.h"
 
 #include <QList>
 #include <QMap>
@@ -19,25 +19,6 @@ class Configurator;
 class TaskHandler;
 class ZAV_CalculationEnginePluginGui;
 class ZAV_TableView;
-
-// Answers the message boxes in place of the user and keeps every request. Queued answers
-// go first; then questions get the default answer, errors and warnings Ok.
-class MessageAnswers
-{
-public:
-    explicit MessageAnswers(QMessageBox::StandardButton defaultAnswer = QMessageBox::No);
-    ~MessageAnswers();
-
-    void queue(QMessageBox::StandardButton answer);
-    QStringList texts() const;
-
-    QList<CfgMessageBox::Request> requests;
-    QMessageBox::StandardButton defaultAnswer;
-
-private:
-    QList<QMessageBox::StandardButton> m_answers;
-    CfgMessageBox::AnswerHandler m_previous;
-};
 
 // The main page on a copy of the example folder (examples/), opened by the host stand-in
 // (the configurator's Configurator as core interface) and loaded as the plug-in's load does:

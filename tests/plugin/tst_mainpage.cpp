@@ -5,7 +5,9 @@
 #include "plugin/zav_calculationengineplugingui.h"
 #include "widgets/expressioneditor.h"
 
+#include <tasklib/taskwizard.h>
 #include <widgetlib/zav_tableview.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,6 +56,15 @@ QStringList details(QWidget *page)
 }
 
 const QStringList NoDetails{QString(), QString(), QString(), QString(), QString(), QString()};
+
+// The address-space trees alive in the process; they have no parent.
+int treeViews()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::allWidgets())
+        count += qobject_cast<ZAV_TreeViewWidget *>(widget) != nullptr;
+    return count;
+}
 
 } // namespace
 
@@ -203,6 +214,9 @@ private slots:
         QCOMPARE(fixture.referenceCount(QStringLiteral("Server1.Result"), NodeReferenceType_PreprocessingDestination), 0);
         QCOMPARE(fixture.referenceCounts().value(NodeReferenceType_ExpressionPlaceholder), 0);
 
+        QCOMPARE(treeViews(), 0);
+        QVERIFY(fixture.page->findChildren<TaskWizard *>().isEmpty());
+
         fixture.page->clear();
         QCOMPARE(fixture.table()->model()->rowCount(), 0);
     }
@@ -221,10 +235,19 @@ private slots:
         PageFixture fixture;
         QVERIFY(fixture.load());
         QPointer<QAbstractItemDelegate> first = fixture.table()->itemDelegate();
+        QCOMPARE(treeViews(), 4);
+        QList<QPointer<TaskWizard>> wizards;
+        for (TaskWizard *wizard : fixture.page->findChildren<TaskWizard *>())
+            wizards << wizard;
+        QCOMPARE(wizards.size(), 4);
         if (unloadFirst)
             fixture.page->clear();
         QVERIFY(fixture.load());
         QVERIFY(!first);
+        for (const QPointer<TaskWizard> &wizard : wizards)
+            QVERIFY(!wizard);
+        QCOMPARE(fixture.page->findChildren<TaskWizard *>().size(), 4);
+        QCOMPARE(treeViews(), 4);
         QVERIFY(fixture.table()->itemDelegate());
         QCOMPARE(fixture.rows().size(), 10);
         QCOMPARE(fixture.page->findChildren<CalculationEngineItemDelegate *>().size(), 1);
