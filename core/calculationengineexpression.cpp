@@ -147,6 +147,7 @@ CalculationEngineExpression::StartTimes &CalculationEngineExpression::evaluation
 
 bool CalculationEngineExpression::evaluate(QString text)
 {
+    m_timedOut = false;
     if (text.isEmpty())
         return true;
     if (!m_state)
@@ -167,6 +168,7 @@ bool CalculationEngineExpression::evaluate(QString text)
     const bool timedOut = evaluation.timedOut;
     const QByteArray timeoutMessage = timedOut ? evaluation.timeoutMessage : QByteArray();
     eraseStartTime(m_state);
+    m_timedOut = timedOut;
 
     const int results = lua_gettop(m_state);
     bool valid = false;

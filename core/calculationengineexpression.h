@@ -36,6 +36,11 @@ public:
     // True when the text compiles, runs within the time limit and yields a value.
     bool evaluate(QString text);
     QString getLastError() const;
+    // True when the last evaluation was stopped by the time limit; a text that raises an
+    // error of the same wording did not time out.
+    bool hasTimedOut() const { return m_timedOut; }
+    // For callers that may answer without evaluating: no stale timeout survives.
+    void clearTimedOut() { m_timedOut = false; }
 
     static QString stripErrorLocation(QString message);
     static bool addReturnStatement(QString &text);
@@ -74,6 +79,7 @@ private:
 
     lua_State *m_state = nullptr;
     QString m_lastError;
+    bool m_timedOut = false;
     size_t m_allocated = 0;
     // Replayed when the state has to be rebuilt.
     QVector<QPair<const char *, ScriptFunction>> m_functions;

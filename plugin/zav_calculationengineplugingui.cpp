@@ -4,6 +4,8 @@
 #include "core/calculationengineaction.h"
 #include "plugin/calculationengineitemdelegate.h"
 #include "widgets/expressionhighlighter.h"
+#include "wizard/actionexpressioncomposerwizpg.h"
+#include "wizard/actionwizard.h"
 
 #include <configlib/cfgmessagebox.h>
 #include <configlib/cfgroot.h>
@@ -152,8 +154,13 @@ void ZAV_CalculationEnginePluginGui::populate()
     // What an earlier load built goes first, trees before wizards, so that no widget is
     // deleted twice; the actions just read stay.
     deleteTreesAndWizards();
+    m_pActionWizard = new ActionWizard(this);
+    m_pActionWizard->setTaskHandler(m_pTaskHandler);
+    m_pActionWizard->setCoreInterface(m_pCoreInterface);
+    m_pActionWizard->hideTriggerType(2);
     createPlaceholdersWizard();
     createVariableTriggerWizards();
+    connect(m_pActionWizard, SIGNAL(configurationChanged()), this, SIGNAL(configurationChanged()));
 
     CfgRoot *root = configurationRoot();
     if (root) {
@@ -162,6 +169,15 @@ void ZAV_CalculationEnginePluginGui::populate()
             model->addRootItem(root);
         m_pVariableTriggerWizard2->addRootNode(root);
         m_pVariableTriggerWizard3->addRootNode(root);
+        if (ActionExpressionComposerWizPg *expressionPage = m_pActionWizard->getExpressionPage())
+            expressionPage->addRootItem(root);
+    }
+    m_pActionWizard->initializeItemsTree(m_pItemsTreeView);
+    if (m_pActionWizard->getDestinationPage())
+        m_pActionWizard->initializeDestinationItemsTree(m_pDestinationTreeView);
+    if (m_pPlaceholderItemWizard) {
+        m_pActionWizard->initializePlaceholdersWizards(m_pVariableTriggerWizard1, m_pVariableTriggerWizard2,
+                                                       m_pVariableTriggerWizard3, m_pPlaceholderItemWizard);
     }
 
     m_proxyModel.setSourceModel(&m_tableModel);
@@ -181,6 +197,10 @@ void ZAV_CalculationEnginePluginGui::populate()
 
     connectDelegateSignals();
     fillDelegateLists();
+    if (root) {
+        connect(root, SIGNAL(hierarchyChangedSignal(CfgNode *, NodeChangeType)), m_pActionWizard,
+                SIGNAL(hierarchyChangedSignal(CfgNode *, NodeChangeType)), Qt::UniqueConnection);
+    }
     resizeColumns();
 }
 
@@ -208,6 +228,7 @@ void ZAV_CalculationEnginePluginGui::deleteTreesAndWizards()
     deleteTree(m_pPlaceholdersTreeView, m_pPlaceholdersTreeModel, m_pPlaceholdersTreeDelegate);
     deleteTree(m_pVariablePlaceholdersTreeView, m_pVariablePlaceholdersTreeModel,
                m_pVariablePlaceholdersTreeDelegate);
+    deleteGuarded(m_pActionWizard);
     deleteGuarded(m_pPlaceholderItemWizard);
     deleteGuarded(m_pVariableTriggerWizard1);
     deleteGuarded(m_pVariableTriggerWizard2);
@@ -281,6 +302,9 @@ void ZAV_CalculationEnginePluginGui::retranslate()
         m_pVariableTriggerWizard2->retranslate();
     if (m_pVariableTriggerWizard3)
         m_pVariableTriggerWizard3->retranslate();
+    // The task wizard's texts first, then its own pages'.
+    if (m_pActionWizard)
+        m_pActionWizard->retranslate();
 
     if (m_tableModel.isLoaded())
         handleTableSelectionChangedSlot();
@@ -706,8 +730,10 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
             actions.append(action);
     }
 
-    // The expression view lets go of the blocks before they are deleted.
+    // The expression view and the wizard let go of the blocks, the action and its destination
+    // reference before they are deleted.
     clearDetails();
+    forgetInWizard(actions);
     detachProxy();
     QSet<CalculationEngineAction *> removed;
     removed.reserve(actions.size());
@@ -1006,24 +1032,150 @@ void ZAV_CalculationEnginePluginGui::updateRateChangedHandler(const QString &tex
 // ---------------------------------------------------------------------------
 // Wizard commands
 
+void ZAV_CalculationEnginePluginGui::forgetInWizard(const QList<QSharedPointer<CalculationEngineAction>> &actions)
+{
+    if (!m_pActionWizard || !m_pActionWizard->getAction())
+        return;
+    for (const QSharedPointer<CalculationEngineAction> &action : actions) {
+        if (action.data() == m_pActionWizard->getAction()) {
+            m_pActionWizard->initializeWizardData(nullptr, QStringList());
+            return;
+        }
+    }
+}
+
+bool ZAV_CalculationEnginePluginGui::runWizard(int wizardType, CalculationEngineAction *action)
+{
+    m_pActionWizard->setWizardType(wizardType);
+    if (wizardType == ActionWizard::WizardType_ActionDestination) {
+        m_pActionWizard->restart();
+        m_pActionWizard->initializeWizardData(action, m_tableModel.getActionNames());
+    } else {
+        m_pActionWizard->initializeWizardData(action, m_tableModel.getActionNames());
+        m_pActionWizard->restart();
+    }
+    return m_pActionWizard->exec() == QDialog::Accepted;
+}
+
+// The command's action, when the wizard can run on it.
+CalculationEngineAction *ZAV_CalculationEnginePluginGui::wizardAction(CalculationEngineAction *action,
+                                                                      unsigned needs) const
+{
+    if (!m_pActionWizard || !action)
+        return nullptr;
+    if ((needs & NeedsCondition) && !action->getConditionInfo())
+        return nullptr;
+    if ((needs & NeedsRoot) && !hasConfigurationRoot())
+        return nullptr;
+    if ((needs & NeedsOneRow) && !hasOneSelectedRow())
+        return nullptr;
+    return action;
+}
+
 void ZAV_CalculationEnginePluginGui::addActionHandler()
 {
+    if (!m_pActionWizard)
+        return;
+    m_pActionWizard->setWizardType(ActionWizard::WizardType_ActionProperties);
+    m_pActionWizard->initializeWizardData(nullptr, m_tableModel.getActionNames());
+    m_pActionWizard->setTaskSettings(&m_taskSettings);
+    m_pActionWizard->restart();
+    if (!hasConfigurationRoot())
+        return;
+    if (m_pActionWizard->exec() != QDialog::Accepted) {
+        updateStatusText();
+        return;
+    }
+    auto *action = qobject_cast<CalculationEngineAction *>(m_pActionWizard->getAction());
+    if (!action)
+        return;
+
+    // The task settings' own pointer to this very action, whatever its id.
+    QSharedPointer<CalculationEngineAction> shared = action->sharedFromThis();
+    if (!shared)
+        shared = m_taskSettings.getAction(action->getActionId());
+    detachProxy();
+    m_tableModel.addAction(shared);
+    attachProxy();
+    selectAction(action);
+    refreshPlaceholders(action);
+    notifyActionChanged();
+    emit configurationChanged();
+    updateStatusText();
 }
 
 void ZAV_CalculationEnginePluginGui::modifyActionHandler()
 {
+    const QPointer<CalculationEngineAction> action = wizardAction(getSelectedAction(), NeedsCondition | NeedsRoot);
+    if (!action)
+        return;
+    if (runWizard(ActionWizard::WizardType_ActionProperties, action) && action && m_pActionWizard->getAnyChanges()) {
+        repaintAction(action);
+        updateDestinationFields(action);
+        refreshPlaceholders(action);
+        emit configurationChanged();
+    }
+    notifyActionChanged();
+    updateStatusText();
+    handleTableSelectionChangedSlot();
+}
+
+// The runs that change the trigger: a changed action is refreshed and reported.
+void ZAV_CalculationEnginePluginGui::runTriggerWizard(int wizardType, CalculationEngineAction *target,
+                                                      bool askForChanges)
+{
+    const QPointer<CalculationEngineAction> action = target;
+    if (runWizard(wizardType, action) && action && (!askForChanges || m_pActionWizard->getAnyChanges())) {
+        refreshAction(action);
+        updateStatusText();
+        emit configurationChanged();
+    }
 }
 
 void ZAV_CalculationEnginePluginGui::modifyTriggerTypeActionHandler()
 {
+    CalculationEngineAction *action = wizardAction(getSelectedAction(), NeedsRoot);
+    if (!action)
+        return;
+    runTriggerWizard(TaskWizard::WizardType_TriggerType, action, true);
+    notifyActionChanged();
 }
 
 void ZAV_CalculationEnginePluginGui::modifyTriggerSettingsActionHandler()
 {
+    CalculationEngineAction *action = getSelectedAction();
+    int wizardType = TaskWizard::WizardType_None;
+    const int triggerType = action ? action->getTriggerType() : CfgTriggerInterface::TriggerType_None;
+    switch (triggerType) {
+    case CfgTriggerInterface::TriggerType_Item:
+        wizardType = TaskWizard::WizardType_ItemTriggerSettings;
+        break;
+    case CfgTriggerInterface::TriggerType_ScheduleTimer:
+    case CfgTriggerInterface::TriggerType_IntervalTimer:
+        wizardType = TaskWizard::WizardType_TimerTriggerSettings;
+        break;
+    case CfgTriggerInterface::TriggerType_Variable:
+        wizardType = TaskWizard::WizardType_VariableTriggerSettings;
+        break;
+    default:
+        return;
+    }
+    if (!wizardAction(action, NeedsRoot))
+        return;
+    runTriggerWizard(wizardType, action, true);
+    if (triggerType != CfgTriggerInterface::TriggerType_Item)
+        notifyActionChanged();
+    updateStatusText();
 }
 
 void ZAV_CalculationEnginePluginGui::processExpressionComposerHandler()
 {
+    CalculationEngineAction *action = wizardAction(getSelectedAction(), NeedsRoot);
+    if (!action)
+        return;
+    runTriggerWizard(ActionWizard::WizardType_ActionExpression, action, true);
+    notifyActionChanged();
+    handleTableSelectionChangedSlot();
 }
 
 void ZAV_CalculationEnginePluginGui::modifyExpressionHandler()
@@ -1033,29 +1185,69 @@ void ZAV_CalculationEnginePluginGui::modifyExpressionHandler()
 
 void ZAV_CalculationEnginePluginGui::modifyDestinationItemHandler()
 {
+    const QPointer<CalculationEngineAction> action = wizardAction(getSelectedAction(), NeedsCondition | NeedsRoot);
+    if (!action)
+        return;
+    if (runWizard(ActionWizard::WizardType_ActionDestination, action) && action && m_pActionWizard->getAnyChanges()) {
+        repaintAction(action);
+        updateDestinationFields(action);
+        refreshPlaceholders(action);
+        notifyActionChanged();
+        emit configurationChanged();
+    }
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeItemChangedHandler()
 {
-    takeEditedAction();
-}
-
-void ZAV_CalculationEnginePluginGui::triggerTypeAddTimerChangedHandler()
-{
-    takeEditedAction();
+    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsOneRow | NeedsRoot);
+    if (!action)
+        return;
+    runTriggerWizard(TaskWizard::WizardType_ItemTriggerSettings, action, true);
+    notifyActionChanged();
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeTimerChangedHandler()
 {
-    takeEditedAction();
+    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsCondition | NeedsRoot);
+    if (!action)
+        return;
+    runTriggerWizard(TaskWizard::WizardType_TimerTriggerSettings, action, false);
+    notifyActionChanged();
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeVariableChangedHandler()
 {
-    takeEditedAction();
+    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsCondition | NeedsRoot);
+    if (!action)
+        return;
+    runTriggerWizard(TaskWizard::WizardType_VariableTriggerSettings, action, false);
+    notifyActionChanged();
+}
+
+void ZAV_CalculationEnginePluginGui::triggerTypeAddTimerChangedHandler()
+{
+    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsOneRow);
+    if (!action)
+        return;
+    if (runWizard(TaskWizard::WizardType_AddTimerTrigger, action))
+        emit configurationChanged();
+    notifyActionChanged();
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeAddVariableChangedHandler()
 {
-    takeEditedAction();
+    const QPointer<CalculationEngineAction> action = wizardAction(takeEditedAction(), 0);
+    if (!action)
+        return;
+    // Guarded: the run may delete the trigger it replaces.
+    const QPointer<Trigger> previous = dynamic_cast<Trigger *>(action->getTriggerInterface());
+    if (runWizard(TaskWizard::WizardType_AddVariableTrigger, action)) {
+        notifyActionChanged();
+        updateStatusText();
+        emit configurationChanged();
+    }
+    if (action && previous && !action->getTriggerInterface()) {
+        action->setTriggerInterface(previous);
+        notifyActionChanged();
+    }
 }

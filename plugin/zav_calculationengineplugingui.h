@@ -153,6 +153,15 @@ private:
     void detachProxy();
     void attachProxy();
 
+    // What a wizard command needs besides its action.
+    enum WizardNeed : unsigned { NeedsCondition = 1, NeedsRoot = 2, NeedsOneRow = 4 };
+    CalculationEngineAction *wizardAction(CalculationEngineAction *action, unsigned needs) const;
+    // One run on the action: type, data, restart, exec; true when accepted.
+    bool runWizard(int wizardType, CalculationEngineAction *action);
+    void runTriggerWizard(int wizardType, CalculationEngineAction *action, bool askForChanges);
+    // The wizard forgets its action when it is one of these.
+    void forgetInWizard(const QList<QSharedPointer<CalculationEngineAction>> &actions);
+
     Ui::ZAV_CalculationEnginePluginUIClass *m_pUi;
     QHeaderView *m_pHorizontalHeader;
     QHeaderView *m_pVerticalHeader;

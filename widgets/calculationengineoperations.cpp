@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "core/calculationengineexpression.h"
+
 CalculationEngineOperations::CalculationEngineOperations(QWidget* parent)
     : QWidget(parent)
     , m_pExpression(nullptr)
@@ -66,6 +68,16 @@ void CalculationEngineOperations::adjustOperationText(QString&, ExpressionEditor
 int CalculationEngineOperations::getOperationType()
 {
     return 0;
+}
+
+bool CalculationEngineOperations::checkExpression(const QString& expression, int destinationDataType,
+                                                  QString& error, bool& timedOut)
+{
+    if (m_pExpression)
+        m_pExpression->clearTimedOut();
+    const bool valid = evaluateExpression(expression, destinationDataType, error);
+    timedOut = m_pExpression && m_pExpression->hasTimedOut();
+    return valid;
 }
 
 void CalculationEngineOperations::connectOperationLabels()

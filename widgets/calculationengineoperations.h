@@ -43,6 +43,10 @@ public:
     // 0 Mathematical, 1 Logical, 2 Data Type Conversion, 3 Lua Engine.
     virtual int getOperationType();
 
+    // evaluateExpression, telling also whether the palette's checker was stopped by its time
+    // limit (its own state, not the wording of the error, which a text can raise itself).
+    bool checkExpression(const QString& expression, int destinationDataType, QString& error, bool& timedOut);
+
     void connectOperationLabels();
     void setSourceDataType(tagNodeDataType dataType, int accessRights);
 

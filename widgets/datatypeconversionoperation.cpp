@@ -335,37 +335,43 @@ void DatatypeConversionOperation::createNumericForm()
     QStringList destinations = numericDestinations;
     destinations.removeAll(typeName(source));
     m_pDestinationComboBox->addItems(destinations);
-    setChosenDestination(m_pDestinationComboBox->currentText());
+    // A rebuild (another item, other access rights) keeps a destination read back or chosen.
+    selectChosenDestination();
 
     setupSeparatorGroup();
 
     m_pSourceValueLineEdit->setValidator(dataTypeValidators.value(source).data());
-    m_pSourceValueLineEdit->setText(defaultSourceTrueText);
-    // The edit shows "1" again, so the values the call is made of follow it.
+    // The edit shows the value the call will carry, so a value read back survives the rebuild.
+    const QString value = isRealSource(source) ? QString::asprintf("%.5g", m_sourceTrueReal)
+                                               : QString::number(m_sourceTrueInteger);
+    m_pSourceValueLineEdit->setText(value);
+    storeSourceTrueNumber(value);
     m_sourceTrueText = defaultSourceTrueText;
-    m_sourceTrueInteger = 1;
-    m_sourceTrueReal = 1.0;
 
-    m_pSeparatorFrame->setVisible(false);
-    m_pSourceValueFrame->setVisible(false);
+    const auto applyVisibility = [this](const QString& destination) {
+        const int source = m_sourceDataType.dataType;
+        if (m_pSeparatorFrame)
+            m_pSeparatorFrame->setVisible(isRealSource(source) && destination == QLatin1String("String"));
+        if (m_pSourceValueFrame)
+            m_pSourceValueFrame->setVisible(isNumericSource(source) && destination == QLatin1String("Bool"));
+    };
+    applyVisibility(m_pDestinationComboBox->currentText());
 
     connect(m_pDestinationComboBox, &QComboBox::currentTextChanged, this,
             &DatatypeConversionOperation::setChosenDestination);
-    connect(m_pDestinationComboBox, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        const int source = m_sourceDataType.dataType;
-        if (m_pSeparatorFrame)
-            m_pSeparatorFrame->setVisible(isRealSource(source) && text == QLatin1String("String"));
-        if (m_pSourceValueFrame)
-            m_pSourceValueFrame->setVisible(isNumericSource(source) && text == QLatin1String("Bool"));
-    });
+    connect(m_pDestinationComboBox, &QComboBox::currentTextChanged, this, applyVisibility);
     connectSeparatorGroup();
-    connect(m_pSourceValueLineEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        bool ok = false;
-        const double real = text.toDouble(&ok);
-        m_sourceTrueReal = ok ? real : 0.0;
-        const qlonglong integer = text.toLongLong(&ok, 10);
-        m_sourceTrueInteger = ok ? integer : 0;
-    });
+    connect(m_pSourceValueLineEdit, &QLineEdit::textChanged, this,
+            &DatatypeConversionOperation::storeSourceTrueNumber);
+}
+
+void DatatypeConversionOperation::storeSourceTrueNumber(const QString& text)
+{
+    bool ok = false;
+    const double real = text.toDouble(&ok);
+    m_sourceTrueReal = ok ? real : 0.0;
+    const qlonglong integer = text.toLongLong(&ok, 10);
+    m_sourceTrueInteger = ok ? integer : 0;
 }
 
 void DatatypeConversionOperation::createBoolForm()
@@ -380,11 +386,18 @@ void DatatypeConversionOperation::createBoolForm()
     m_pDestinationFalseLineEdit = form.m_pDestinationFalseLineEdit;
 
     m_pDestinationComboBox->addItems(boolDestinations);
+    const int before = m_chosenDestinationDataType.dataType;
     selectChosenDestination();
     const int destination = m_chosenDestinationDataType.dataType;
     // The edits check their input against the destination from the start.
     setDestinationValueValidators(destination);
-    applyDestinationValueDefaults(destination);
+    // Values chosen or read back for the kept destination survive a rebuild.
+    if (destination == before && !m_destinationTrue.isEmpty() && !m_destinationFalse.isEmpty()) {
+        m_pDestinationTrueLineEdit->setText(m_destinationTrue);
+        m_pDestinationFalseLineEdit->setText(m_destinationFalse);
+    } else {
+        applyDestinationValueDefaults(destination);
+    }
     m_pDestinationValueFrame->setVisible(true);
 
     connect(m_pDestinationComboBox, &QComboBox::currentTextChanged, this, [this](const QString& text) {

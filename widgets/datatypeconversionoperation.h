@@ -65,6 +65,8 @@ private:
     void selectChosenDestination();
     void setChosenDestination(const QString& name);
     void applyStringFormVisibility();
+    // The numeric source value for true, as integer and as real, from the edit's text.
+    void storeSourceTrueNumber(const QString& text);
     void applyDestinationValueDefaults(int destinationCode);
     void setDestinationValueValidators(int destinationCode);
     void updatePreview();

@@ -52,6 +52,7 @@ ExpressionEditor::ExpressionEditor(QWidget* parent)
     : ActionEditor(parent)
     , m_readOnlyMode(false)
     , m_destinationDataType(255)
+    , m_evaluationTimedOut(false)
 {
     QFont editorFont(QStringLiteral("Courier"));
     editorFont.setFixedPitch(true);
@@ -438,15 +439,23 @@ bool ExpressionEditor::replaceInTextBlocks(int start, int end, const QString& re
             replaced = true;
         }
     }
+    // Reloaded with its action, so placeholders added later still take the action's subscription.
+    Action* action = getAction();
     clear();
-    setTextBlocks(blocks, nullptr);
+    setTextBlocks(blocks, action);
     return replaced;
 }
 
 // ---- validation -------------------------------------------------------------------------
 
+bool ExpressionEditor::isEvaluationTimedOut() const
+{
+    return m_evaluationTimedOut;
+}
+
 bool ExpressionEditor::validateExpression(QString& error)
 {
+    m_evaluationTimedOut = false;
     const QMap<int, ActionTextBlock*> blocks = peekTextBlocks();
 
     bool afterPlaceholder = false;
@@ -510,7 +519,7 @@ bool ExpressionEditor::validateExpression(QString& error)
 
     if (!m_pOperations)
         return false;
-    return m_pOperations->evaluateExpression(evaluable, m_destinationDataType, error);
+    return m_pOperations->checkExpression(evaluable, m_destinationDataType, error, m_evaluationTimedOut);
 }
 
 bool ExpressionEditor::textChangedValidation()

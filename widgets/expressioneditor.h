@@ -36,8 +36,13 @@ public:
     void setDestinationDataType(int dataType);
 
     QString getPlainText() const;
+    // The blocks as shown, for reading: nothing is handed over.
+    using ActionEditor::peekTextBlocks;
     void insertOperationText(const QString& text);
     bool validateExpression(QString& error);
+    // True when the last validateExpression ended in the palette's check being stopped by its
+    // time limit.
+    bool isEvaluationTimedOut() const;
 
     // The literal under the cursor (start <= cursor <= end), first by pattern order.
     bool findNumberAtCursor(NumberLiteral* literal = nullptr) const;
@@ -72,4 +77,5 @@ private:
     QPointer<CalculationEngineOperations> m_pOperations;
     QPointer<QLabel> m_pStatusLabel;
     int m_destinationDataType;
+    bool m_evaluationTimedOut;
 };

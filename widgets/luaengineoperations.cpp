@@ -140,8 +140,9 @@ bool LuaEngineOperations::evaluateExpression(const QString& expression, int dest
     if (m_pExpression->evaluate(script))
         return true;
     error = PaletteText::errorInWords(m_pExpression->getLastError());
-    // A script stopped by the time limit ran without error until then.
-    return error.trimmed() == QLatin1String("Evaluation timeout");
+    // A script stopped by the time limit ran without error until then; one that raises an
+    // error of that wording itself did not.
+    return m_pExpression->hasTimedOut();
 }
 
 QString LuaEngineOperations::getPlaceholderText(const QString& name, tagNodeDataType dataType)

@@ -515,6 +515,11 @@ void ActionEditor::clear()
     setCurrentCharFormat(m_textFormat);
 }
 
+Action* ActionEditor::getAction() const
+{
+    return m_pAction;
+}
+
 void ActionEditor::setTextBlocks(const QMap<int, ActionTextBlock*>& blocks, Action* action)
 {
     ++m_loading;

@@ -55,6 +55,8 @@ public:
     QVector<QPair<int, int>> getTextBlockRanges() const;
     // Replaces the content by the blocks in key order; action may be null.
     void setTextBlocks(const QMap<int, ActionTextBlock*>& blocks, Action* action);
+    // The action of the last setTextBlocks; null after clear and once the action is gone.
+    Action* getAction() const;
 
     // True when position lies strictly inside a placeholder (flag true: also on its bounds);
     // start and end receive its range when both are given.

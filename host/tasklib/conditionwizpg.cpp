@@ -38,9 +38,10 @@ ConditionWizPg::ConditionWizPg(TaskWizard *wizard)
     retranslate();
 }
 
+// A subclass's accept may not look at this page again: Finish waits for a valid rate.
 bool ConditionWizPg::isComplete() const
 {
-    return taskWizard()->hasChosenTrigger();
+    return m_rateValid && taskWizard()->hasChosenTrigger();
 }
 
 bool ConditionWizPg::validatePage()
@@ -108,24 +109,25 @@ void ConditionWizPg::storeRate()
         return;
     TaskWizard::RunState &run = state();
     const QString text = m_pRateComboBox->currentText().trimmed();
+    const bool wasValid = m_rateValid;
     m_rateValid = true;
+    const int index = m_pRateComboBox->findText(text);
     if (text == handler->getTranslatedStandardUpdaterateDisplayInfo()) {
         run.rateKind = TaskWizard::RunState::StandardRate;
-        return;
-    }
-    const int index = m_pRateComboBox->findText(text);
-    if (index > 0) {
+    } else if (index > 0) {
         run.rateKind = TaskWizard::RunState::SubscriptionRate;
         run.subscription = handler->getSubscriptionInfo(m_pRateComboBox->itemData(index).toString());
-        return;
+    } else {
+        QString number = text;
+        number.remove(tr("ms")).remove(QStringLiteral("ms"));
+        bool ok = false;
+        const unsigned int rate = number.trimmed().toUInt(&ok);
+        m_rateValid = ok && rate > 0;
+        if (m_rateValid) {
+            run.rateKind = TaskWizard::RunState::CustomRate;
+            run.customRate = rate;
+        }
     }
-    QString number = text;
-    number.remove(tr("ms")).remove(QStringLiteral("ms"));
-    bool ok = false;
-    const unsigned int rate = number.trimmed().toUInt(&ok);
-    m_rateValid = ok && rate > 0;
-    if (m_rateValid) {
-        run.rateKind = TaskWizard::RunState::CustomRate;
-        run.customRate = rate;
-    }
+    if (m_rateValid != wasValid)
+        emit completeChanged();
 }

@@ -7,7 +7,7 @@ class QLabel;
 
 // Page 11: the action's condition and update rate. The rate is the standard rate, the rate
 // of an existing subscription, or a number of milliseconds typed in (its subscription is made
-// on Finish). Finish needs the trigger the run chose.
+// on Finish). Finish needs a valid rate and the trigger the run chose.
 class ConditionWizPg : public TaskWizardPage
 {
     Q_OBJECT

@@ -6,8 +6,10 @@
 #include "advancedvariableconditionwizpg.h"
 #include "conditionwizpg.h"
 #include "intervaltimerwizpg.h"
+#include "itemtriggerwizpg.h"
 #include "newtimerwizpg.h"
 #include "newvariablewizpg.h"
+#include "placeholderitemwizpg.h"
 #include "scheduletimerwizpg.h"
 #include "taskhandler.h"
 #include "taskwizardrunstate.h"
@@ -26,6 +28,7 @@
 #include <configlib/createwatermarklabeltext.h>
 #include <configlib/error.h>
 #include <configlib/openonlinehelp.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 namespace {
 
@@ -67,21 +70,25 @@ TaskWizard::TaskWizard(QWidget *parent, Qt::WindowFlags flags)
     setOption(QWizard::HaveHelpButton, true);
     m_hiddenTriggerTypes.append(DataChangeTrigger);
 
-    setPage(TriggerTypePage, new TriggerTypeWizPg(this));
-    setPage(TimerSettingsStartPage, new TimerSettingsWizPg(this));
-    setPage(TimerChoicePage, new TriggerChoiceWizPg(TimerChoicePage, this));
-    setPage(NewTimerPage, new NewTimerWizPg(this));
-    setPage(TimerKindPage, new TimerKindWizPg(this));
-    setPage(ScheduleTimerPage, new ScheduleTimerWizPg(this));
-    setPage(IntervalTimerPage, new IntervalTimerWizPg(this));
-    setPage(ConditionPage, new ConditionWizPg(this));
-    setPage(VariableSettingsStartPage, new VariableSettingsWizPg(this));
-    setPage(VariableChoicePage, new TriggerChoiceWizPg(VariableChoicePage, this));
-    setPage(NewVariablePage, new NewVariableWizPg(this));
-    setPage(VariableConditionPage, new VariableConditionSettings(this));
-    setPage(AdvancedVariableConditionPage, new AdvancedVariableConditionWizPg(this));
-    setPage(VariableTriggerSelectionPage, new VariableTriggerSelectionWizPg(this));
-    static_cast<TriggerTypeWizPg *>(page(TriggerTypePage))->setTypeVisible(DataChangeTrigger, false);
+    m_pages = {new TriggerTypeWizPg(this),
+               new ItemTriggerWizPg(this),
+               new TimerSettingsWizPg(this),
+               new TriggerChoiceWizPg(TimerChoicePage, this),
+               new NewTimerWizPg(this),
+               new TimerKindWizPg(this),
+               new ScheduleTimerWizPg(this),
+               new IntervalTimerWizPg(this),
+               new ConditionWizPg(this),
+               new VariableSettingsWizPg(this),
+               new TriggerChoiceWizPg(VariableChoicePage, this),
+               new NewVariableWizPg(this),
+               new VariableConditionSettings(this),
+               new AdvancedVariableConditionWizPg(this),
+               new PlaceholderItemWizPg(this),
+               new VariableTriggerSelectionWizPg(this)};
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        setPage(page->pageId(), page);
+    static_cast<TriggerTypeWizPg *>(taskPage(TriggerTypePage))->setTypeVisible(DataChangeTrigger, false);
 
     connect(this, &QWizard::currentIdChanged, this, &TaskWizard::pageChangedSlot);
     connect(this, &QWizard::helpRequested, this, &TaskWizard::helpRequestedSlot);
@@ -92,10 +99,8 @@ TaskWizard::~TaskWizard()
 {
     releaseBorrowedTrees();
     // The pages go after this body; what their widgets signal then must not reach the state.
-    for (int id : pageIds()) {
-        if (TaskWizardPage *page = taskPage(id))
-            page->detach();
-    }
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        page->detach();
     discardNewTriggers();
     releaseConditionCopies();
     releaseSnapshot();
@@ -179,15 +184,19 @@ void TaskWizard::hideTriggerType(int triggerType)
     if (m_hiddenTriggerTypes.size() + 1 >= choices.size())
         return;
     m_hiddenTriggerTypes.append(triggerType);
-    static_cast<TriggerTypeWizPg *>(page(TriggerTypePage))->setTypeVisible(triggerType, false);
-    if (m_run->triggerType == triggerType) {
-        for (int choice : choices) {
-            if (!m_hiddenTriggerTypes.contains(choice)) {
-                m_run->triggerType = choice;
-                break;
-            }
-        }
+    static_cast<TriggerTypeWizPg *>(taskPage(TriggerTypePage))->setTypeVisible(triggerType, false);
+    if (m_run->triggerType == triggerType)
+        m_run->triggerType = firstVisibleTriggerType();
+}
+
+int TaskWizard::firstVisibleTriggerType() const
+{
+    for (int choice : {CfgTriggerInterface::TriggerType_Item, CfgTriggerInterface::TriggerType_IntervalTimer,
+                       CfgTriggerInterface::TriggerType_Variable}) {
+        if (!isTriggerTypeHidden(choice))
+            return choice;
     }
+    return CfgTriggerInterface::TriggerType_Item;
 }
 
 bool TaskWizard::isTriggerTypeHidden(int triggerType) const
@@ -197,13 +206,28 @@ bool TaskWizard::isTriggerTypeHidden(int triggerType) const
 
 void TaskWizard::initializeItemsTree(ZAV_TreeViewWidget *itemsTree)
 {
-    // Pages 3 and 20 come with the tree widgets.
-    Q_UNUSED(itemsTree)
+    if (itemsTree == m_pItemsTree)
+        return;
+    static_cast<ItemTreeWizPg *>(taskPage(ItemTriggerPage))->releaseTree();
+    m_pItemsTree = itemsTree;
+}
+
+ZAV_TreeViewWidget *TaskWizard::getItemsTree() const
+{
+    return m_pItemsTree;
 }
 
 void TaskWizard::initializePlaceholdersTree(ZAV_TreeViewWidget *placeholdersTree)
 {
-    Q_UNUSED(placeholdersTree)
+    if (placeholdersTree == m_pPlaceholdersTree)
+        return;
+    static_cast<ItemTreeWizPg *>(taskPage(PlaceholderItemPage))->releaseTree();
+    m_pPlaceholdersTree = placeholdersTree;
+}
+
+ZAV_TreeViewWidget *TaskWizard::getPlaceholdersTree() const
+{
+    return m_pPlaceholdersTree;
 }
 
 void TaskWizard::initializeVariableTriggerPlaceholdersWizard(TaskWizard *itemWizard, TaskWizard *triggerWizard,
@@ -236,6 +260,16 @@ void TaskWizard::setIsUsedInVariable(bool isUsedInVariable)
 bool TaskWizard::getIsUsedInVariable() const
 {
     return m_isUsedInVariable;
+}
+
+QList<CfgNode *> TaskWizard::getRootNodes() const
+{
+    QList<CfgNode *> roots;
+    for (const QPointer<CfgNode> &root : m_roots) {
+        if (root)
+            roots.append(root);
+    }
+    return roots;
 }
 
 void TaskWizard::addRootNode(CfgNode *root)
@@ -276,14 +310,8 @@ void TaskWizard::initializeActionData(Action *action, CfgNode *preselectedItem)
         run.editedTimer = timer;
         run.timerEdit = RunState::TimerSettings::of(timer);
     }
-    if (isTriggerTypeHidden(run.triggerType)) {
-        for (int choice : {1, 4, 5}) {
-            if (!isTriggerTypeHidden(choice)) {
-                run.triggerType = choice;
-                break;
-            }
-        }
-    }
+    if (isTriggerTypeHidden(run.triggerType))
+        run.triggerType = firstVisibleTriggerType();
     run.condition = action ? action->getConditionInfo()
                            : (m_pTaskHandler ? m_pTaskHandler->getDefaultConditionInfo() : nullptr);
     initializeSubscrptionInfo(action ? action->getSubscriptionInfo() : nullptr);
@@ -434,13 +462,13 @@ void TaskWizard::modifyTrigger()
                 return;
             }
         }
-        QString key = node->getItemId(true);
-        if (subscription)
-            key += QLatin1Char('_') + subscription->getId();
-        // A timer of that id would shadow the item: only a new reference will do.
-        next = m_pTaskHandler->getTimerOrCreateItemTrigger(key, NodeReferenceType_ItemTrigger);
-        if (!dynamic_cast<TriggerReference *>(next))
+        auto *reference = new TriggerReference(subscription, NodeReferenceType_ItemTrigger);
+        if (!StatusCode_IsGood(node->addReference(reference))) {
+            delete reference;
             return;
+        }
+        notifyReferences(node, NodeReferenceType_ItemTrigger);
+        next = reference;
         break;
     }
     case CfgTriggerInterface::TriggerType_IntervalTimer:
@@ -543,7 +571,7 @@ void TaskWizard::checkAllChanges()
     }
     if (const Clone *clone = cloneOf(run.editedVariableTrigger)) {
         auto *copy = qobject_cast<VariableTrigger *>(clone->copy);
-        if (copy && copy->getVariableText() != run.variableEdit)
+        if (copy && copy->getVariableText() != canonicalCondition(run.variableEdit))
             m_anyChanges = true;
     }
     CfgTriggerInterface *current = m_pAction->getTriggerInterface();
@@ -596,15 +624,16 @@ void TaskWizard::applyTimerSettingsEdit()
 void TaskWizard::applyVariableConditionEdit()
 {
     auto *trigger = qobject_cast<VariableTrigger *>(m_run->editedVariableTrigger);
-    if (!trigger || !m_pTaskHandler || conditionTextOf(trigger) == m_run->variableEdit)
+    const QString condition = canonicalCondition(m_run->variableEdit);
+    if (!trigger || !m_pTaskHandler || conditionTextOf(trigger) == condition)
         return;
     QMap<int, ActionTextBlock *> blocks;
     Error error;
-    if (!StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder,
-                                                              m_run->variableEdit, blocks, error, true, trigger)))
+    if (!StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, condition, blocks,
+                                                              error, true, trigger)))
         return;
     trigger->setTextBlocks(blocks);
-    trigger->setVariableText(m_run->variableEdit);
+    trigger->setVariableText(condition);
     m_anyChanges = true;
 }
 
@@ -723,18 +752,23 @@ QString TaskWizard::conditionTextOf(const VariableTrigger *trigger) const
         TaskHandler::serializeTextStatement(trigger->getTextBlocks(), text);
         return text;
     }
+    return canonicalCondition(text);
+}
+
+// Parsed and written again: the writer's form, which the comparisons and the file get (a tab
+// typed into the condition, say, becomes "\t").
+QString TaskWizard::canonicalCondition(const QString &condition) const
+{
     if (!m_pTaskHandler)
-        return text;
-    // Parsed and written again, so the comparisons see the writer's form.
+        return condition;
     QMap<int, ActionTextBlock *> blocks;
     Error error;
     QString canonical;
-    if (StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, text, blocks, error,
-                                                             false))
-        && StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, canonical)))
-        text = canonical;
+    const bool good = StatusCode_IsGood(m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder,
+                                                                           condition, blocks, error, false))
+        && StatusCode_IsGood(TaskHandler::serializeTextStatement(blocks, canonical));
     qDeleteAll(blocks);
-    return text;
+    return good ? canonical : condition;
 }
 
 bool TaskWizard::commitTimerDraft()
@@ -770,8 +804,7 @@ bool TaskWizard::commitVariableDraft()
     if (!checkNewTriggerId(run.variableDraftId) || !checkCondition(run.variableDraftCondition))
         return false;
     auto *trigger = new VariableTrigger(run.variableDraftId, this);
-    trigger->setVariableText(run.variableDraftCondition);
-    trigger->setVariableText(conditionTextOf(trigger));
+    trigger->setVariableText(canonicalCondition(run.variableDraftCondition));
     run.newTriggers.append(trigger);
     run.lastNewVariableTrigger = trigger;
     m_variableTriggerName = trigger->getId();
@@ -912,7 +945,8 @@ QMap<int, ActionTextBlock *> TaskWizard::getVariableTriggerConditionActionTextBl
     auto *trigger = qobject_cast<VariableTrigger *>(m_run->selectedVariableTrigger);
     if (!trigger || !m_pTaskHandler)
         return blocks;
-    const QString text = trigger == m_run->editedVariableTrigger ? m_run->variableEdit : conditionTextOf(trigger);
+    const QString text = trigger == m_run->editedVariableTrigger ? canonicalCondition(m_run->variableEdit)
+                                                                  : conditionTextOf(trigger);
     Error error;
     m_pTaskHandler->parseTextStatement(NodeReferenceType_VariablePlaceholder, text, blocks, error, false, this);
     for (ActionTextBlock *block : qAsConst(blocks))
@@ -997,9 +1031,14 @@ TaskWizard::RunState &TaskWizard::runState()
     return *m_run;
 }
 
+// Only the own pages: a subclass's pages may be gone before this wizard.
 TaskWizardPage *TaskWizard::taskPage(int id) const
 {
-    return qobject_cast<TaskWizardPage *>(page(id));
+    for (TaskWizardPage *page : m_pages) {
+        if (page->pageId() == id)
+            return page;
+    }
+    return nullptr;
 }
 
 bool TaskWizard::ownsType(int wizardType) const
@@ -1200,29 +1239,20 @@ void TaskWizard::clearWizardPages()
     discardNewTriggers();
     releaseConditionCopies();
     *m_run = RunState();
-    for (int choice : {1, 4, 5}) {
-        if (!isTriggerTypeHidden(choice)) {
-            m_run->triggerType = choice;
-            break;
-        }
-    }
+    m_run->triggerType = firstVisibleTriggerType();
     m_isAddingTimer = false;
     m_isAddingVariable = false;
     m_isStandardVariableTriggerWizPgSequence = false;
     m_variableTriggerName = QString();
-    for (int id : pageIds()) {
-        if (TaskWizardPage *page = taskPage(id))
-            page->clearPage();
-    }
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        page->clearPage();
 }
 
 void TaskWizard::retranslate()
 {
     updateWindowTitle();
-    for (int id : pageIds()) {
-        if (TaskWizardPage *page = taskPage(id))
-            page->retranslate();
-    }
+    for (TaskWizardPage *page : qAsConst(m_pages))
+        page->retranslate();
     if (TaskWizardPage *page = taskPage(currentId()))
         page->refreshNavigator();
 }
@@ -1314,6 +1344,9 @@ void TaskWizard::pageChangedSlot(int id)
         page->refreshNavigator();
 }
 
+// The trees belong to the main page: they must not go with the wizard's pages.
 void TaskWizard::releaseBorrowedTrees()
 {
+    for (int id : {ItemTriggerPage, PlaceholderItemPage})
+        static_cast<ItemTreeWizPg *>(taskPage(id))->releaseTree();
 }

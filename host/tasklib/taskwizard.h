@@ -99,11 +99,13 @@ public:
     void hideTriggerType(int triggerType);
     bool isTriggerTypeHidden(int triggerType) const;
 
-    // Page 3 shows this tree (not owned; it is taken into the page's layout and given back
-    // when the wizard is destroyed).
+    // Page 3 shows this tree (not owned; it is taken into the page's layout and given back,
+    // without parent, when another tree comes or the wizard is destroyed).
     void initializeItemsTree(ZAV_TreeViewWidget *itemsTree);
+    ZAV_TreeViewWidget *getItemsTree() const;
     // Page 20 shows this tree (not owned, as above).
     void initializePlaceholdersTree(ZAV_TreeViewWidget *placeholdersTree);
+    ZAV_TreeViewWidget *getPlaceholdersTree() const;
     // Wizards that serve the variable-trigger pages: the first chooses items for the
     // condition editor of page 18, the second copies an existing condition on page 17, the
     // third chooses items for the advanced editor of page 19. Not owned.
@@ -116,6 +118,7 @@ public:
     bool getIsUsedInVariable() const;
     // The roots page 20 shows when no placeholders tree was given.
     virtual void addRootNode(CfgNode *root);
+    QList<CfgNode *> getRootNodes() const;
 
     // Loads the action (null for a new one) into the pages and takes the snapshot the run
     // starts from. preselectedItem: the item page 3 offers when the action has no item trigger.
@@ -272,9 +275,12 @@ private:
     bool ownsType(int wizardType) const;
     void releaseBorrowedTrees();
     void updateWindowTitle();
+    int firstVisibleTriggerType() const;
+    QString canonicalCondition(const QString &condition) const;
     TaskWizardPage *taskPage(int id) const;
 
     RunState *m_run;
+    QList<TaskWizardPage *> m_pages;
     QList<Clone> m_clones;
     QList<QPointer<ActionTextBlock>> m_conditionCopies;
     QList<QPointer<CfgNode>> m_roots;

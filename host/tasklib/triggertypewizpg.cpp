@@ -56,16 +56,6 @@ void TriggerTypeWizPg::retranslate()
 
 void TriggerTypeWizPg::load()
 {
-    QRadioButton *button = m_buttons.value(state().triggerType);
-    if (!button || taskWizard()->isTriggerTypeHidden(state().triggerType)) {
-        for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-            if (!taskWizard()->isTriggerTypeHidden(it.key())) {
-                button = it.value();
-                state().triggerType = it.key();
-                break;
-            }
-        }
-    }
-    if (button)
+    if (QRadioButton *button = m_buttons.value(state().triggerType))
         button->setChecked(true);
 }

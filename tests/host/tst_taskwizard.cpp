@@ -14,11 +14,19 @@
 #include <tasklib/taskwizard.h>
 #include <tasklib/trigger.h>
 #include <configlib/openonlinehelp.h>
+#include <configlib/treemodel.h>
+#include <tasklib/actioneditor.h>
+#include <tasklib/actioneditorhandler.h>
+#include <tasklib/placeholderreference.h>
+#include <tasklib/wildcardreference.h>
+#include <tasklib/triggerreference.h>
+#include <widgetlib/zav_treeviewwidget.h>
 #include <tasklib/actiontextblock.h>
 #include <tasklib/variableconditionsettings.h>
 #include <tasklib/variabletrigger.h>
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -43,7 +51,12 @@ enum Scenario {
     AddScheduleTimer,
     EditVariableCondition,
     AddAdvancedVariableTrigger,
-    NewVariableTriggerInChoice
+    NewVariableTriggerInChoice,
+    ItemTriggerOnOtherItem,
+    ItemTriggerWithNewRate,
+    StandardVariableTrigger,
+    CopiedVariableCondition,
+    AdvancedInsertedItem
 };
 Q_DECLARE_METATYPE(Scenario)
 
@@ -55,7 +68,9 @@ public:
     static const int PropertiesType = 10;
     static const int OwnPage = 23;
 
-    PropertiesWizard() { setPage(OwnPage, new QWizardPage); }
+    PropertiesWizard() { setPage(OwnPage, m_page); }
+    // As the action wizard does: its pages go before the task wizard's.
+    ~PropertiesWizard() override { delete m_page; }
 
     void setWizardType(int wizardType) override
     {
@@ -82,6 +97,9 @@ public:
         m_variableTriggerName = QString();
         TaskWizard::accept();
     }
+
+private:
+    QWizardPage *m_page = new QWizardPage;
 };
 
 class TestTaskWizard : public QObject
@@ -94,6 +112,39 @@ private:
     std::unique_ptr<FakeAction> m_action;
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_errors;
+    // The main page's items tree and variable placeholders tree, and its three wizards for
+    // variable triggers.
+    std::unique_ptr<TreeModel> m_itemsModel;
+    std::unique_ptr<ZAV_TreeViewWidget> m_itemsTree;
+    std::unique_ptr<TreeModel> m_variableModel;
+    std::unique_ptr<ZAV_TreeViewWidget> m_variableTree;
+    std::unique_ptr<TaskWizard> m_itemWizard;
+    std::unique_ptr<TaskWizard> m_triggerWizard;
+    std::unique_ptr<TaskWizard> m_advancedWizard;
+
+    CfgNode *node(const QString &itemId) const { return m_root->findNode(itemId); }
+    int variableReferences(const QString &itemId) const
+    {
+        return node(itemId)->getReferences(NodeReferenceType_VariablePlaceholder).size();
+    }
+
+    void setUp(TaskWizard &wizard)
+    {
+        wizard.setTaskHandler(m_handler.get());
+        wizard.initializeItemsTree(m_itemsTree.get());
+        wizard.initializeVariableTriggerPlaceholdersWizard(m_itemWizard.get(), m_triggerWizard.get(),
+                                                           m_advancedWizard.get());
+    }
+
+    // A chooser wizard started from a page: the item (in whatever tree page 20 shows) or the
+    // variable trigger, then Finish.
+    static std::function<void(TaskWizard *)> chooseItem(CfgNode *item)
+    {
+        return [item](TaskWizard *chooser) {
+            chooseInTree(chooser->currentPage()->findChild<ZAV_TreeViewWidget *>(), item);
+            finish(chooser);
+        };
+    }
 
     Trigger *trigger(const QString &id) const { return m_handler->getTrigger(id); }
     QStringList world() const { return WizardDriver::world(m_handler.get(), m_root.get(), m_action.get()); }
@@ -151,6 +202,40 @@ private:
             next(wizard);
             type(widget<QLineEdit>(wizard, "m_pConditionLineEdit"), "@PLC1.Line1.Temperature@ < 3");
             return wizard->currentId() == TaskWizard::AdvancedVariableConditionPage;
+        case ItemTriggerOnOtherItem:
+            chooseInTree(wizard->currentPage()->findChild<ZAV_TreeViewWidget *>(), node("PLC1.Line1.Temperature"));
+            next(wizard);
+            type(widget<QComboBox>(wizard, "m_pUpdateRateComboBox"), m_handler->getTranslatedStandardUpdaterateDisplayInfo());
+            return wizard->currentId() == TaskWizard::ConditionPage;
+        case ItemTriggerWithNewRate:
+            check(wizard, "m_pItemRadioButton");
+            next(wizard);
+            chooseInTree(wizard->currentPage()->findChild<ZAV_TreeViewWidget *>(), node("PLC1.Line1.Counts"));
+            next(wizard);
+            type(widget<QComboBox>(wizard, "m_pUpdateRateComboBox"), "750");
+            return wizard->currentId() == TaskWizard::ConditionPage;
+        case StandardVariableTrigger: {
+            type(widget<QLineEdit>(wizard, "m_pVariableIdLineEdit"), "Cold");
+            next(wizard);
+            click(widget<QPushButton>(wizard, "m_pInsertItemButton"));
+            auto *editor = widget<ActionEditor>(wizard, "m_pConditionEditor");
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(editor, " > 5");
+            return wizard->currentId() == TaskWizard::VariableConditionPage;
+        }
+        case CopiedVariableCondition:
+            type(widget<QLineEdit>(wizard, "m_pVariableIdLineEdit"), "Cold");
+            click(widget<QPushButton>(wizard, "m_pCopyConditionButton"));
+            next(wizard);
+            return wizard->currentId() == TaskWizard::VariableConditionPage;
+        case AdvancedInsertedItem:
+            type(widget<QLineEdit>(wizard, "m_pVariableIdLineEdit"), "Cold");
+            check(wizard, "m_pAdvancedRadioButton");
+            next(wizard);
+            next(wizard);
+            click(widget<QPushButton>(wizard, "m_pInsertItemButton"));
+            QTest::keyClicks(widget<QLineEdit>(wizard, "m_pConditionLineEdit"), " > 1");
+            return wizard->currentId() == TaskWizard::AdvancedVariableConditionPage;
         case NewVariableTriggerInChoice:
             check(wizard, "m_pVariableRadioButton");
             next(wizard);
@@ -171,9 +256,29 @@ private:
         return false;
     }
 
+    // What the choosers started from the scenario's pages do.
+    std::function<void(TaskWizard *)> nestedOf(Scenario scenario) const
+    {
+        switch (scenario) {
+        case StandardVariableTrigger:
+            return chooseItem(node("PLC1.Line1.Temperature"));
+        case AdvancedInsertedItem:
+            return chooseItem(node("PLC1.Line1.Counts"));
+        case CopiedVariableCondition:
+            return [](TaskWizard *chooser) {
+                choose(widget<QListWidget>(chooser, "m_pTriggerListWidget"), "Hot: @PLC1.Line1.Temperature@ > 80");
+                finish(chooser);
+            };
+        default:
+            return {};
+        }
+    }
+
     int wizardTypeOf(Scenario scenario) const
     {
         switch (scenario) {
+        case ItemTriggerOnOtherItem:
+            return TaskWizard::WizardType_ItemTriggerSettings;
         case EditTimerSettings:
             return TaskWizard::WizardType_TimerTriggerSettings;
         case AddScheduleTimer:
@@ -181,6 +286,9 @@ private:
         case EditVariableCondition:
             return TaskWizard::WizardType_VariableTriggerSettings;
         case AddAdvancedVariableTrigger:
+        case StandardVariableTrigger:
+        case CopiedVariableCondition:
+        case AdvancedInsertedItem:
             return TaskWizard::WizardType_AddVariableTrigger;
         default:
             return TaskWizard::WizardType_TriggerType;
@@ -221,6 +329,35 @@ private:
             QCOMPARE(m_handler->getVariableTriggerIds(false), QStringList({"Hot", "Cold"}));
             QCOMPARE(m_root->findNode("PLC1.Line1.Temperature")->getReferences(NodeReferenceType_VariablePlaceholder).size(), 2);
             break;
+        case ItemTriggerOnOtherItem:
+        case ItemTriggerWithNewRate: {
+            const QString item = scenario == ItemTriggerOnOtherItem ? "PLC1.Line1.Temperature" : "PLC1.Line1.Counts";
+            const QString subscription = scenario == ItemTriggerOnOtherItem ? "S1000" : "Subscription_750";
+            QCOMPARE(m_action->getTriggerId(), item + "_" + subscription);
+            auto *reference = dynamic_cast<TriggerReference *>(m_action->getTriggerInterface());
+            QVERIFY(reference);
+            QCOMPARE(reference->getOwnerNode(), node(item));
+            QCOMPARE(m_action->getSubscriptionInfo()->getId(), subscription);
+            QCOMPARE(reference->getSubscriptionInfo(), m_action->getSubscriptionInfo());
+            // The old reference went with the old trigger.
+            int itemTriggers = 0;
+            for (const char *id : {"PLC1.Line1.Temperature", "PLC1.Line1.Counts"})
+                itemTriggers += node(id)->getReferences(NodeReferenceType_ItemTrigger).size();
+            QCOMPARE(itemTriggers, 1);
+            break;
+        }
+        case StandardVariableTrigger:
+        case CopiedVariableCondition:
+        case AdvancedInsertedItem: {
+            QCOMPARE(m_action->getTriggerId(), QString("Cold"));
+            const QString condition = scenario == StandardVariableTrigger ? "@PLC1.Line1.Temperature@ > 5"
+                : scenario == CopiedVariableCondition                    ? "@PLC1.Line1.Temperature@ > 80"
+                                                                          : "@PLC1.Line1.Counts@ > 1";
+            QCOMPARE(qobject_cast<VariableTrigger *>(trigger("Cold"))->getVariableText(), condition);
+            QCOMPARE(variableReferences(scenario == AdvancedInsertedItem ? "PLC1.Line1.Counts" : "PLC1.Line1.Temperature"),
+                     scenario == AdvancedInsertedItem ? 1 : 2);
+            break;
+        }
         case NewVariableTriggerInChoice:
             QCOMPARE(m_action->getTriggerId(), QString("Warm"));
             QCOMPARE(m_handler->getVariableTriggerIds(false), QStringList({"Hot", "Warm"}));
@@ -269,6 +406,25 @@ private slots:
         m_action.reset(new FakeAction(m_handler->getConditionInfoById("")));
         m_action->setSubscriptionInfo(m_handler->getSubscriptionInfo(QString("S1000")));
         m_action->setTriggerInterface(trigger("T1"));
+        m_itemsModel.reset(new TreeModel("ZAV Namespace", NodeReferenceType_ItemTrigger));
+        m_itemsModel->addRootItem(m_root.get());
+        m_itemsTree.reset(new ZAV_TreeViewWidget);
+        m_itemsTree->init(m_itemsModel.get(), nullptr);
+        m_variableModel.reset(new TreeModel("ZAV Namespace", NodeReferenceType_VariablePlaceholder));
+        m_variableModel->addRootItem(m_root.get());
+        m_variableTree.reset(new ZAV_TreeViewWidget);
+        m_variableTree->init(m_variableModel.get(), nullptr);
+        m_itemWizard.reset(new TaskWizard);
+        m_itemWizard->setIsUsedInVariable(true);
+        m_itemWizard->setWizardType(TaskWizard::WizardType_PlaceholderItem);
+        m_itemWizard->initializePlaceholdersTree(m_variableTree.get());
+        m_triggerWizard.reset(new TaskWizard);
+        m_triggerWizard->setWizardType(TaskWizard::WizardType_VariableTriggerSelection);
+        m_triggerWizard->setTaskHandler(m_handler.get());
+        m_advancedWizard.reset(new TaskWizard);
+        m_advancedWizard->setWizardType(TaskWizard::WizardType_PlaceholderItem);
+        m_advancedWizard->setTaskHandler(m_handler.get());
+        m_advancedWizard->addRootNode(m_root.get());
         m_errors.clear();
         CfgMessageBox::SetAnswerHandler([this](const CfgMessageBox::Request &request) {
             m_errors.append(request.text);
@@ -280,6 +436,13 @@ private slots:
     {
         CfgMessageBox::SetAnswerHandler(nullptr);
         TaskWizard::SetExecHandler(nullptr);
+        m_itemWizard.reset();
+        m_triggerWizard.reset();
+        m_advancedWizard.reset();
+        m_itemsTree.reset();
+        m_itemsModel.reset();
+        m_variableTree.reset();
+        m_variableModel.reset();
         m_action.reset();
         m_handler.reset();
         m_root.reset();
@@ -296,7 +459,12 @@ private slots:
             {"add schedule timer", AddScheduleTimer},
             {"variable condition", EditVariableCondition},
             {"add advanced variable trigger", AddAdvancedVariableTrigger},
-            {"new variable trigger", NewVariableTriggerInChoice}};
+            {"new variable trigger", NewVariableTriggerInChoice},
+            {"item trigger on another item", ItemTriggerOnOtherItem},
+            {"item trigger with a new rate", ItemTriggerWithNewRate},
+            {"standard variable trigger", StandardVariableTrigger},
+            {"copied variable condition", CopiedVariableCondition},
+            {"advanced condition with an inserted item", AdvancedInsertedItem}};
         for (const auto &entry : scenarios) {
             QTest::addRow("%s, finish", entry.first) << entry.second << false;
             QTest::addRow("%s, cancel", entry.first) << entry.second << true;
@@ -308,20 +476,27 @@ private slots:
     {
         QFETCH(Scenario, scenario);
         QFETCH(bool, cancel);
-        if (scenario == EditVariableCondition || scenario == NewVariableTriggerInChoice) {
+        if (scenario == EditVariableCondition || scenario == NewVariableTriggerInChoice)
             m_action->setTriggerInterface(trigger("Hot"));
+        if (scenario == ItemTriggerOnOtherItem) {
+            m_action->setTriggerInterface(m_handler->getTimerOrCreateItemTrigger("PLC1.Line1.Counts_S250",
+                                                                                 NodeReferenceType_ItemTrigger));
+            m_action->setSubscriptionInfo(m_handler->getSubscriptionInfo(QString("S250")));
         }
         const QStringList before = world();
         TaskWizard wizard;
-        wizard.setTaskHandler(m_handler.get());
+        setUp(wizard);
         bool reached = false;
-        const int result = run(wizard, wizardTypeOf(scenario), m_action.get(), [&](TaskWizard *shown) {
-            reached = drive(scenario, shown);
-            if (cancel)
-                WizardDriver::cancel(shown);
-            else
-                finish(shown);
-        });
+        const int result = run(
+            wizard, wizardTypeOf(scenario), m_action.get(),
+            [&](TaskWizard *shown) {
+                reached = drive(scenario, shown);
+                if (cancel)
+                    WizardDriver::cancel(shown);
+                else
+                    finish(shown);
+            },
+            nestedOf(scenario));
         QVERIFY(reached);
         QCOMPARE(m_errors, QStringList());
         QCOMPARE(result, cancel ? int(QDialog::Rejected) : int(QDialog::Accepted));
@@ -346,6 +521,10 @@ private slots:
         QTest::newRow("trigger type, variable trigger") << int(TaskWizard::WizardType_TriggerType) << "Hot";
         QTest::newRow("timer settings") << int(TaskWizard::WizardType_TimerTriggerSettings) << "Shift";
         QTest::newRow("variable trigger settings") << int(TaskWizard::WizardType_VariableTriggerSettings) << "Hot";
+        QTest::newRow("item trigger settings") << int(TaskWizard::WizardType_ItemTriggerSettings)
+                                               << "PLC1.Line1.Counts_S250";
+        QTest::newRow("trigger type, item trigger") << int(TaskWizard::WizardType_TriggerType)
+                                                    << "PLC1.Line1.Counts_S250";
     }
 
     // The pages start from the action, so a run finished without a touch changes nothing.
@@ -353,12 +532,12 @@ private slots:
     {
         QFETCH(int, wizardType);
         QFETCH(QString, trigger);
-        m_action->setTriggerInterface(this->trigger(trigger));
+        m_action->setTriggerInterface(m_handler->getTimerOrCreateItemTrigger(trigger, NodeReferenceType_ItemTrigger));
         m_action->setSubscriptionInfo(m_handler->getSubscriptionInfo(QString("S250")));
         m_action->setConditionInfo(m_handler->getConditionInfoById("Night"));
         const QStringList before = world();
         TaskWizard wizard;
-        wizard.setTaskHandler(m_handler.get());
+        setUp(wizard);
         QCOMPARE(run(wizard, wizardType, m_action.get(), &TestTaskWizard::finishUntouched), int(QDialog::Accepted));
         QCOMPARE(m_errors, QStringList());
         QVERIFY(!wizard.getAnyChanges());
@@ -370,15 +549,30 @@ private slots:
         QVERIFY(!wizard.getAnyChanges());
     }
 
-    // A run for a new action (the subclass makes it on Finish) with a timer made on the way:
-    // the action gets that timer, the standard rate and the default condition.
+    void newActionGetsItsTrigger_data()
+    {
+        QTest::addColumn<bool>("itemTrigger");
+        QTest::newRow("timer made on the way") << false;
+        QTest::newRow("item trigger") << true;
+    }
+
+    // A run for a new action (the subclass makes it on Finish): the action gets the trigger,
+    // the standard rate (an item trigger's as well) and the default condition.
     void newActionGetsItsTrigger()
     {
+        QFETCH(bool, itemTrigger);
         PropertiesWizard wizard;
-        wizard.setTaskHandler(m_handler.get());
+        setUp(wizard);
         QStringList navigator;
         const int result = run(wizard, PropertiesWizard::PropertiesType, nullptr, [&](TaskWizard *shown) {
             next(shown);
+            if (itemTrigger) {
+                next(shown);
+                chooseInTree(shown->currentPage()->findChild<ZAV_TreeViewWidget *>(), node("PLC1.Line1.Temperature"));
+                next(shown);
+                finish(shown);
+                return;
+            }
             check(shown, "m_pTimerRadioButton");
             next(shown);
             choose(widget<QListWidget>(shown, "m_pTriggerListWidget"), m_handler->getAddNewTimerString());
@@ -394,12 +588,43 @@ private slots:
         QCOMPARE(m_errors, QStringList());
         std::unique_ptr<Action> action(wizard.getAction());
         QVERIFY(action);
-        QCOMPARE(action->getTriggerId(), QString("Timer_1"));
+        QCOMPARE(action->getTriggerId(), itemTrigger ? QString("PLC1.Line1.Temperature_S1000") : QString("Timer_1"));
         QCOMPARE(action->getConditionInfo(), m_handler->getConditionInfoById(""));
         QCOMPARE(action->getSubscriptionInfo(), m_handler->getDefaultSubscriptionInfo());
         QVERIFY(wizard.getAnyChanges());
-        QCOMPARE(navigator, QStringList("<html><body>Trigger Type<br/><b>Timer Selection</b><br/>Condition and Update Rate"
-                                        "</body></html>"));
+        if (itemTrigger) {
+            auto *reference = dynamic_cast<TriggerReference *>(action->getTriggerInterface());
+            QVERIFY(reference);
+            QCOMPARE(reference->getSubscriptionInfo(), action->getSubscriptionInfo());
+        } else {
+            QCOMPARE(navigator, QStringList("<html><body>Trigger Type<br/><b>Timer Selection</b><br/>"
+                                            "Condition and Update Rate</body></html>"));
+        }
+    }
+
+    // Page 3 takes only a readable item; the tree goes back to its owner with the wizard.
+    void itemTriggerPage()
+    {
+        QPointer<ZAV_TreeViewWidget> tree = m_itemsTree.get();
+        {
+            TaskWizard wizard;
+            setUp(wizard);
+            int page = 0;
+            run(wizard, TaskWizard::WizardType_ItemTriggerSettings, m_action.get(), [&](TaskWizard *shown) {
+                QCOMPARE(shown->field("itemTriggerName").toString(), QString());
+                chooseInTree(tree, node("PLC1.Line1"));
+                next(shown);
+                page = shown->currentId();
+                chooseInTree(tree, node("PLC1.Line1.Counts"));
+                QCOMPARE(shown->field("itemTriggerName").toString(), QString("PLC1.Line1.Counts"));
+                cancel(shown);
+            });
+            QCOMPARE(page, int(TaskWizard::ItemTriggerPage));
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY(tree->parent());
+        }
+        QVERIFY(tree);
+        QCOMPARE(tree->parent(), nullptr);
     }
 
     // The wizard holds its action through a guarded pointer.
@@ -476,6 +701,26 @@ private slots:
         QVERIFY2(m_errors.first().contains(message), qPrintable(m_errors.first()));
     }
 
+    // Finish waits for a rate that reads as milliseconds.
+    void unreadableRateHoldsFinish()
+    {
+        TaskWizard wizard;
+        setUp(wizard);
+        QList<bool> finishEnabled;
+        run(wizard, TaskWizard::WizardType_TriggerType, m_action.get(), [&](TaskWizard *shown) {
+            next(shown);
+            next(shown);
+            auto *rate = widget<QComboBox>(shown, "m_pUpdateRateComboBox");
+            for (const char *text : {"fast", "0 ms", "300 ms"}) {
+                type(rate, text);
+                finishEnabled.append(shown->button(QWizard::FinishButton)->isEnabled());
+            }
+            finish(shown);
+        });
+        QCOMPARE(finishEnabled, QList<bool>({false, false, true}));
+        QCOMPARE(m_action->getSubscriptionInfo()->getUpdateRate(), 300u);
+    }
+
     // Stepping back from page 17 to 16 drops the draft, unless the sequence is being closed.
     void variableDraftOnStepBack_data()
     {
@@ -527,6 +772,34 @@ private slots:
         QVERIFY(blocks.first()->isPlaceholder());
         QCOMPARE(wizard.getVariableTriggerConditionActionTextBlocks().size(), 2);
         QCOMPARE(world(), before);
+    }
+
+    // The placeholder-item wizard answers for the handler tied to it.
+    void deletedPlaceholdersOfTheEditor()
+    {
+        TaskWizard wizard;
+        wizard.setTaskHandler(m_handler.get());
+        wizard.setIsCalculationEnginePlaceholderItemEditor(true);
+        ActionEditor editor;
+        QMap<int, ActionTextBlock *> blocks;
+        Error error;
+        QVERIFY(StatusCode_IsGood(m_handler->parseTextStatement(NodeReferenceType_ExpressionPlaceholder,
+                                                                "1 + @PLC1.Line1.Temperature@", blocks, error, true,
+                                                                &editor)));
+        QPointer<PlaceholderReference> reference = blocks.last()->getPlaceHolderReference();
+        editor.setTextBlocks(blocks, nullptr);
+        new ActionEditorHandler(&editor, &wizard, nullptr, nullptr, &editor);
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+
+        QList<PlaceholderReference *> placeholders;
+        QList<WildcardReference *> wildcards = {nullptr};
+        wizard.getDeletedPlaceholdersAndWildcards(placeholders, wildcards);
+        QCOMPARE(placeholders, QList<PlaceholderReference *>({reference.data()}));
+        QVERIFY(wildcards.isEmpty());
+        QVERIFY(!node("PLC1.Line1.Temperature")->hasReferences(NodeReferenceType_ExpressionPlaceholder));
+        wizard.clearDeletedPlaceholdersAndWildcards();
+        QVERIFY(!reference);
     }
 
     void helpTopic()

@@ -1,5 +1,6 @@
 #include "wizarddriver.h"
 
+#include <configlib/basetreemodel.h>
 #include <configlib/cfgnodereference.h>
 #include <configlib/cfgroot.h>
 #include <configlib/conditioninfo.h>
@@ -9,6 +10,7 @@
 #include <tasklib/trigger.h>
 #include <tasklib/triggerreference.h>
 #include <tasklib/variabletrigger.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTreeView>
 
 namespace WizardDriver {
 
@@ -77,6 +80,20 @@ bool choose(QListWidget *list, const QString &text)
     return list->currentItem() == items.first();
 }
 
+bool chooseInTree(ZAV_TreeViewWidget *tree, CfgNode *node)
+{
+    auto *model = tree ? qobject_cast<BaseTreeModel *>(tree->model()) : nullptr;
+    const QModelIndex index = model ? model->getIndexOfNode(node) : QModelIndex();
+    if (!index.isValid() || !tree->isVisible()) {
+        QTest::qFail("no shown tree with that node", __FILE__, __LINE__);
+        return false;
+    }
+    QTreeView *view = tree->treeView();
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    return tree->getCurrentIndex() == index;
+}
+
 void check(QWizard *wizard, const char *name)
 {
     auto *button = widget<QAbstractButton>(wizard, name);
@@ -99,7 +116,8 @@ void quietOffscreenWarnings()
     });
 }
 
-int run(TaskWizard &wizard, int wizardType, Action *action, const std::function<void(TaskWizard *)> &drive)
+int run(TaskWizard &wizard, int wizardType, Action *action, const std::function<void(TaskWizard *)> &drive,
+        const std::function<void(TaskWizard *)> &nested)
 {
     wizard.setWizardType(wizardType);
     wizard.initializeActionData(action);
@@ -107,6 +125,8 @@ int run(TaskWizard &wizard, int wizardType, Action *action, const std::function<
     const TaskWizard::ExecHandler previous = TaskWizard::SetExecHandler([&](TaskWizard *shown) {
         if (shown == &wizard)
             drive(shown);
+        else if (nested)
+            nested(shown);
         return shown->result();
     });
     const int result = wizard.exec();

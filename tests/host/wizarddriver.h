@@ -6,7 +6,9 @@
 #include <QtTest>
 
 class Action;
+class CfgNode;
 class CfgRoot;
+class ZAV_TreeViewWidget;
 class TaskHandler;
 class QListWidget;
 
@@ -33,14 +35,18 @@ void cancel(QWizard *wizard);
 void type(QWidget *edit, const QString &text);
 // Clicks the list entry with that text.
 bool choose(QListWidget *list, const QString &text);
+// Clicks the node's row in the tree (its ancestors opened first).
+bool chooseInTree(ZAV_TreeViewWidget *tree, CfgNode *node);
 // Clicks the radio button or check box of that name on the current page.
 void check(QWizard *wizard, const char *name);
 
 // The offscreen platform warns at every size hint of a shown wizard; those lines go.
 void quietOffscreenWarnings();
 
-// Runs the wizard of type on the action: drive gets the shown wizard; exec's answer.
-int run(TaskWizard &wizard, int wizardType, Action *action, const std::function<void(TaskWizard *)> &drive);
+// Runs the wizard of type on the action: drive gets the shown wizard, nested every other
+// wizard that shows while it runs (the choosers a page starts); exec's answer.
+int run(TaskWizard &wizard, int wizardType, Action *action, const std::function<void(TaskWizard *)> &drive,
+        const std::function<void(TaskWizard *)> &nested = {});
 
 // Everything a run may change, one line each: the handler's triggers, subscriptions and
 // conditions, the action's trigger, condition and rate, and every node's references.

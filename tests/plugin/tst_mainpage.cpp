@@ -57,7 +57,8 @@ QStringList details(QWidget *page)
 
 const QStringList NoDetails{QString(), QString(), QString(), QString(), QString(), QString()};
 
-// The address-space trees alive in the process; they have no parent.
+// The address-space trees alive in the process: the page's four and the expression page's
+// source tree.
 int treeViews()
 {
     int count = 0;
@@ -235,19 +236,20 @@ private slots:
         PageFixture fixture;
         QVERIFY(fixture.load());
         QPointer<QAbstractItemDelegate> first = fixture.table()->itemDelegate();
-        QCOMPARE(treeViews(), 4);
+        QCOMPARE(treeViews(), 5);
         QList<QPointer<TaskWizard>> wizards;
         for (TaskWizard *wizard : fixture.page->findChildren<TaskWizard *>())
             wizards << wizard;
-        QCOMPARE(wizards.size(), 4);
+        // The action wizard and the four auxiliary task wizards.
+        QCOMPARE(wizards.size(), 5);
         if (unloadFirst)
             fixture.page->clear();
         QVERIFY(fixture.load());
         QVERIFY(!first);
         for (const QPointer<TaskWizard> &wizard : wizards)
             QVERIFY(!wizard);
-        QCOMPARE(fixture.page->findChildren<TaskWizard *>().size(), 4);
-        QCOMPARE(treeViews(), 4);
+        QCOMPARE(fixture.page->findChildren<TaskWizard *>().size(), 5);
+        QCOMPARE(treeViews(), 5);
         QVERIFY(fixture.table()->itemDelegate());
         QCOMPARE(fixture.rows().size(), 10);
         QCOMPARE(fixture.page->findChildren<CalculationEngineItemDelegate *>().size(), 1);

@@ -374,41 +374,43 @@ void TestDatatypeConversionOperation::readBack_data()
     QTest::addColumn<QString>("expression");
     QTest::addColumn<int>("destination");
     QTest::addColumn<QString>("rebuilt");
+    // The form keeps what was read back when it is rebuilt, unless it cannot offer the destination.
+    QTest::addColumn<bool>("survivesRebuild");
 
     QTest::newRow("Bool to String") << 12 << "boolToString(P, 'on', 'off')" << 13
-                                       << "boolToString(P, 'on', 'off')";
-    QTest::newRow("unquoted values") << 12 << "boolToString(P,yes ,  no)" << 13 << "boolToString(P, 'yes', 'no')";
-    QTest::newRow("Bool to UI8") << 12 << "boolToUI8(P, 1, 0)" << 8 << "boolToUI8(P, 1, 0)";
-    QTest::newRow("Bool to I4 values") << 12 << "boolToI4(P, 5, 7)" << 6 << "boolToI4(P, 5, 7)";
-    QTest::newRow("without values") << 12 << "boolToUI8(P)" << 8 << "boolToUI8(P, 1, 0)";
+                                       << "boolToString(P, 'on', 'off')" << true;
+    QTest::newRow("unquoted values") << 12 << "boolToString(P,yes ,  no)" << 13 << "boolToString(P, 'yes', 'no')" << true;
+    QTest::newRow("Bool to UI8") << 12 << "boolToUI8(P, 1, 0)" << 8 << "boolToUI8(P, 1, 0)" << true;
+    QTest::newRow("Bool to I4 values") << 12 << "boolToI4(P, 5, 7)" << 6 << "boolToI4(P, 5, 7)" << true;
+    QTest::newRow("without values") << 12 << "boolToUI8(P)" << 8 << "boolToUI8(P, 1, 0)" << true;
     QTest::newRow("without values to String") << 12 << "boolToString(P)" << 13
-                                                  << "boolToString(P, 'true', 'false')";
-    QTest::newRow("R4 to String two") << 10 << "toString(P,\".\",\",\")" << 13 << "toString(P,\".\",\",\")";
-    QTest::newRow("R8 to String one") << 11 << "toString(P,\".\")" << 13 << "toString(P,\".\")";
-    QTest::newRow("unknown separator") << 10 << "toString(P,\";\")" << 13 << "toString(P,\",\")";
+                                                  << "boolToString(P, 'true', 'false')" << true;
+    QTest::newRow("R4 to String two") << 10 << "toString(P,\".\",\",\")" << 13 << "toString(P,\".\",\",\")" << true;
+    QTest::newRow("R8 to String one") << 11 << "toString(P,\".\")" << 13 << "toString(P,\".\")" << true;
+    QTest::newRow("unknown separator") << 10 << "toString(P,\";\")" << 13 << "toString(P,\",\")" << true;
     QTest::newRow("Decimal to String") << 14 << "decimalToString(P,\".\",\",\")" << 13
-                                          << "decimalToString(P,\".\",\",\")";
-    QTest::newRow("String to I2") << 13 << "stringToI2(P,\".\")" << 4 << "stringToI2(P,\".\")";
-    QTest::newRow("String to UI8 two") << 13 << "stringToUI8(P,\",\",\".\")" << 8 << "stringToUI8(P,\",\",\".\")";
-    QTest::newRow("UI4 to Bool") << 5 << "toBool(P,5)" << 12 << "toBool(P,5)";
-    QTest::newRow("I2 negative") << 4 << "toBool(P,-3)" << 12 << "toBool(P,-3)";
-    QTest::newRow("R8 real") << 11 << "toBool(P,0.5)" << 12 << "toBool(P,0.5)";
-    QTest::newRow("String to Bool") << 13 << "stringToBool(P, 'yes')" << 12 << "stringToBool(P, 'yes')";
+                                          << "decimalToString(P,\".\",\",\")" << true;
+    QTest::newRow("String to I2") << 13 << "stringToI2(P,\".\")" << 4 << "stringToI2(P,\".\")" << true;
+    QTest::newRow("String to UI8 two") << 13 << "stringToUI8(P,\",\",\".\")" << 8 << "stringToUI8(P,\",\",\".\")" << true;
+    QTest::newRow("UI4 to Bool") << 5 << "toBool(P,5)" << 12 << "toBool(P,5)" << true;
+    QTest::newRow("I2 negative") << 4 << "toBool(P,-3)" << 12 << "toBool(P,-3)" << true;
+    QTest::newRow("R8 real") << 11 << "toBool(P,0.5)" << 12 << "toBool(P,0.5)" << true;
+    QTest::newRow("String to Bool") << 13 << "stringToBool(P, 'yes')" << 12 << "stringToBool(P, 'yes')" << true;
     QTest::newRow("String to DateTime") << 13 << "stringToDateTime(P, \"dd-mm-YYYY\", \"HH:MM:SS.FFF pp\")" << 16
-                                           << "stringToDateTime(P, \"dd-mm-YYYY\", \"HH:MM:SS.FFF pp\")";
+                                           << "stringToDateTime(P, \"dd-mm-YYYY\", \"HH:MM:SS.FFF pp\")" << true;
     QTest::newRow("DateTime to String")
         << 16 << "dateTimeToString(P, \"dd.mm.YYYY\", \"HH:MM:SS\", \"true\", \"false\", \"Local\")" << 13
-        << "dateTimeToString(P, \"dd.mm.YYYY\", \"HH:MM:SS\", \"true\", \"false\", \"Local\")";
+        << "dateTimeToString(P, \"dd.mm.YYYY\", \"HH:MM:SS\", \"true\", \"false\", \"Local\")" << true;
     QTest::newRow("with designator")
         << 16 << "dateTimeToString(P, \"YYYY-mm-dd\", \"HH:MM:SS.FFF\", \"true\", \"true\", \"UTC\")" << 13
-        << "dateTimeToString(P, \"YYYY-mm-dd\", \"HH:MM:SS.FFF\", \"true\", \"true\", \"UTC\")";
+        << "dateTimeToString(P, \"YYYY-mm-dd\", \"HH:MM:SS.FFF\", \"true\", \"true\", \"UTC\")" << true;
     QTest::newRow("wrong part count") << 16 << "dateTimeToString(P, \"dd.mm.YYYY\")" << 13
                                          << "dateTimeToString(P, \"mm/dd/YYYY\", \"HH:MM:SS pp\", \"false\", "
-                                            "\"false\", \"UTC\")";
-    QTest::newRow("no rule, combo lacks name") << 14 << "decimalToI1(P)" << 2 << "decimalToI1(P)";
-    QTest::newRow("numeric to number") << 3 << "toI8(P)" << 9 << "toI8(P)";
-    QTest::newRow("source told by the name") << 255 << "boolToI2(P, -1, 0)" << 4 << "";
-    QTest::newRow("empty text") << 5 << "" << 255 << "toI1(P)";
+                                            "\"false\", \"UTC\")" << true;
+    QTest::newRow("no rule, combo lacks name") << 14 << "decimalToI1(P)" << 2 << "decimalToI1(P)" << false;
+    QTest::newRow("numeric to number") << 3 << "toI8(P)" << 9 << "toI8(P)" << true;
+    QTest::newRow("source told by the name") << 255 << "boolToI2(P, -1, 0)" << 4 << "" << true;
+    QTest::newRow("empty text") << 5 << "" << 255 << "toI1(P)" << true;
 }
 
 void TestDatatypeConversionOperation::readBack()
@@ -417,11 +419,16 @@ void TestDatatypeConversionOperation::readBack()
     QFETCH(QString, expression);
     QFETCH(int, destination);
     QFETCH(QString, rebuilt);
+    QFETCH(bool, survivesRebuild);
 
     m_palette->setSourceDataType(typeOf(source), 3);
     m_palette->setFromExpression(expression);
     QCOMPARE(m_palette->getExpressionDestinationDataType().dataType, destination);
     QCOMPARE(callWithPlaceholder(*m_palette, QStringLiteral("P")), rebuilt);
+    // The expression page stores the item's own access rights next, which rebuilds the form.
+    m_palette->setSourceDataType(typeOf(source), 2);
+    if (survivesRebuild)
+        QCOMPARE(callWithPlaceholder(*m_palette, QStringLiteral("P")), rebuilt);
 }
 
 void TestDatatypeConversionOperation::readBackDrivesWidgets()
@@ -505,9 +512,8 @@ void TestDatatypeConversionOperation::groupVisibility()
     QCOMPARE(shown(*m_palette, "m_pSourceValueFrame"), sourceValue);
     QCOMPARE(shown(*m_palette, "m_pDateTimeFrame"), dateTime);
 
-    // A rebuild for the same destination shows the same groups (the numeric form always starts from
-    // its first entry, so only the forms that keep the destination are compared).
-    if (source == 13 || source == 14 || source == 16) {
+    // A rebuild for the same destination shows the same groups.
+    {
         m_palette->setSourceDataType(typeOf(source, true), 3);
         m_palette->setSourceDataType(typeOf(source), 3);
         QCOMPARE(shown(*m_palette, "m_pSeparatorFrame"), separators);
@@ -619,13 +625,18 @@ void TestDatatypeConversionOperation::settingsOutliveRebuild()
     QVERIFY(drive(*m_palette, {"m_pDestinationComboBox=String"}));
     QCOMPARE(callWithPlaceholder(*m_palette, "P"), QStringLiteral("toString(P,\".\",\",\")"));
 
-    // The numeric source value starts again from the "1" the edit shows.
+    // The numeric destination and source value stay; an integer source shows the value it carries.
     QVERIFY(drive(*m_palette, {"m_pDestinationComboBox=Bool", "m_pSourceValueLineEdit=2.5"}));
     QCOMPARE(callWithPlaceholder(*m_palette, "P"), QStringLiteral("toBool(P,2.5)"));
     m_palette->setSourceDataType(typeOf(11), 3);
-    QCOMPARE(child<QLineEdit>(*m_palette, "m_pSourceValueLineEdit")->text(), QStringLiteral("1"));
-    QVERIFY(drive(*m_palette, {"m_pDestinationComboBox=Bool"}));
-    QCOMPARE(callWithPlaceholder(*m_palette, "P"), QStringLiteral("toBool(P,1)"));
+    QCOMPARE(child<QComboBox>(*m_palette, "m_pDestinationComboBox")->currentText(), QStringLiteral("Bool"));
+    QCOMPARE(child<QLineEdit>(*m_palette, "m_pSourceValueLineEdit")->text(), QStringLiteral("2.5"));
+    QVERIFY(shown(*m_palette, "m_pSourceValueFrame"));
+    QCOMPARE(callWithPlaceholder(*m_palette, "P"), QStringLiteral("toBool(P,2.5)"));
+    QVERIFY(drive(*m_palette, {"m_pSourceValueLineEdit=7"}));
+    m_palette->setSourceDataType(typeOf(5), 3);
+    QCOMPARE(child<QLineEdit>(*m_palette, "m_pSourceValueLineEdit")->text(), QStringLiteral("7"));
+    QCOMPARE(callWithPlaceholder(*m_palette, "P"), QStringLiteral("toBool(P,7)"));
 }
 
 void TestDatatypeConversionOperation::preview()

@@ -5,11 +5,14 @@
 #include <QTextBlock>
 
 #include <configlib/openonlinehelp.h>
+#include <configlib/subscriptioninfo.h>
 #include <tasklib/actiontextblock.h>
 #include <tasklib/placeholderreference.h>
 
+#include "core/calculationengineaction.h"
 #include "editorfixture.h"
 #include "widgets/expressioneditor.h"
+#include "widgets/luaengineoperations.h"
 #include "widgets/mathematicaloperations.h"
 
 namespace {
@@ -306,6 +309,80 @@ private slots:
             if (block->isPlaceholder())
                 QVERIFY(after.values().contains(block));
         }
+    }
+
+    // The editor reloads its blocks for these edits; the action it shows must stay, so that a
+    // placeholder added afterwards takes the action's subscription.
+    void reloadKeepsTheAction_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("number format") << "{A} + 31" << 8 << "" << "P.A + 0x1F";
+        QTest::newRow("prefix deletion") << "{A} + 0x1F" << 8 << "Backspace" << "P.A + ";
+    }
+
+    void reloadKeepsTheAction()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, cursor);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+
+        Setup setup(new MathematicalOperations);
+        SubscriptionInfo fast(QStringLiteral("Fast"), 100);
+        CalculationEngineAction action(nullptr);
+        action.setSubscriptionInfo(&fast);
+        setup.window.editor->setTextBlocks(setup.fixture.blocks(content), &action);
+        QTextCursor c = setup.window.editor->textCursor();
+        c.setPosition(cursor);
+        setup.window.editor->setTextCursor(c);
+        QCOMPARE(setup.window.editor->getSubscriptionInfo(), &fast);
+
+        if (keys.isEmpty())
+            setup.window.editor->updateNumberToFormat(Hex);
+        else
+            press(setup.window.editor, keys);
+        QCOMPARE(setup.window.editor->getPlainText(), text);
+        QCOMPARE(setup.window.editor->getAction(), &action);
+        QCOMPARE(setup.window.editor->getSubscriptionInfo(), &fast);
+    }
+
+    // The editor tells a run stopped by the checker's time limit from a text that merely raises
+    // an error worded like it.
+    void timedOutIsTheCheckersState_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("timedOut");
+
+        QTest::newRow("endless loop") << "while true do end return 1" << true << true;
+        QTest::newRow("error worded as the timeout") << "error(\"Evaluation timeout\")" << false << false;
+        QTest::newRow("plain error") << "error(\"x\")" << false << false;
+        QTest::newRow("valid") << "return 1" << true << false;
+    }
+
+    void timedOutIsTheCheckersState()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(bool, timedOut);
+
+        Setup setup(new LuaEngineOperations);
+        // A timeout first, so that a stale state would show.
+        setup.load(QStringLiteral("while true do end return 1"), 0);
+        QString message;
+        setup.window.editor->validateExpression(message);
+        QVERIFY(setup.window.editor->isEvaluationTimedOut());
+
+        setup.load(text, 0);
+        message.clear();
+        QCOMPARE(setup.window.editor->validateExpression(message), valid);
+        QCOMPARE(setup.window.editor->isEvaluationTimedOut(), timedOut);
+        if (text.contains(QLatin1String("Evaluation timeout")))
+            QCOMPARE(message.trimmed(), QStringLiteral("Evaluation timeout"));
     }
 
     void helpAndReadOnlyMode()

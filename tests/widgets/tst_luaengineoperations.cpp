@@ -214,6 +214,8 @@ void TestLuaEngineOperations::evaluate_data()
     QTest::newRow("endless loop in a called function")
         << "local function spin() while true do end end return spin()" << 255 << true
         << "Evaluation timeout";
+    QTest::newRow("error worded as the timeout")
+        << "error(\"Evaluation timeout\")" << 255 << false << "Evaluation timeout";
     QTest::newRow("endless loop without return")
         << "while true do end" << 255 << false << "unexpected symbol near 'while'";
     QTest::newRow("lines from the editor")
