@@ -2,21 +2,39 @@
 
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
 
 #include "configuratorfixture.h"
+#include "wizarddriver.h"
 
+#include <configlib/cfgnodecontainer.h>
+#include <configlib/cfgroot.h>
 #include <configlib/configrepository.h>
 #include <configlib/errorreportdialog.h>
+#include <configurator/configurationfolder.h>
 #include <configurator/configurator.h>
 #include <configurator/configuratorwindow.h>
 #include <interfaces/zav_cfg_plugininterface.h>
+#include <tasklib/taskwizard.h>
 #include <widgetlib/zav_tableview.h>
+#include <widgetlib/zav_treeviewwidget.h>
 
 using namespace ConfiguratorFixture;
 
 namespace {
 
 const QString SubscriptionFile = QStringLiteral("Tasks/Subscriptions.txt");
+
+QStringList processingLines(const QByteArray &file)
+{
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("PROCESSING\t")) || line.startsWith(QLatin1String("#!PROCESSING\t")))
+            lines << line;
+    }
+    return lines;
+}
 
 QWidget *page(const ConfiguratorHarness &harness)
 {
@@ -36,10 +54,16 @@ class TestCalculationEngineModule : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        WizardDriver::quietOffscreenWarnings();
+    }
+
     void cleanup()
     {
         ConfigRepository::Instance()->setLanguage(QStringLiteral("en"));
         ErrorReportDialog::SetAnswerHandler({});
+        TaskWizard::SetExecHandler({});
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
@@ -57,6 +81,69 @@ private slots:
         QCOMPARE(table(harness)->model()->rowCount(), 10);
         QVERIFY(!harness.window()->isWindowModified());
         QVERIFY(harness.messages.requests.isEmpty());
+        QVERIFY(harness.close());
+    }
+
+    // A user adds an action through the wizard and saves; the folder opened again writes the
+    // same lines: the new one as it was saved, every other one as it stood in the file.
+    void addedActionSurvivesReopening()
+    {
+        ConfiguratorHarness harness;
+        harness.start(QString(), QStringLiteral(ZAV_PLUGINS_OUTPUT_DIR));
+        QVERIFY(QTest::qWaitForWindowExposed(harness.window()));
+        const QString subscriptions = harness.path(SubscriptionFile);
+        const QStringList original = processingLines(readBytes(subscriptions));
+        QCOMPARE(original.size(), 10);
+        CfgRoot *root = harness.window()->configurator()->folder()->nodeContainer()->getCfgRoot();
+
+        int runs = 0;
+        TaskWizard::SetExecHandler([&](TaskWizard *wizard) {
+            ++runs;
+            using namespace WizardDriver;
+            next(wizard); // the proposed name, active, Mathematical Functions
+            QWizardPage *expression = wizard->currentPage();
+            chooseInTree(expression->findChild<ZAV_TreeViewWidget *>(QStringLiteral("m_pSourceItemTreeView")),
+                         root->findNode(QStringLiteral("PLC1.Line1.Temperature")));
+            click(expression->findChild<QPushButton *>(QStringLiteral("m_pAddSelectedButton")));
+            auto *editor = expression->findChild<QTextEdit *>(QStringLiteral("m_pExpressionEditor"));
+            editor->setFocus();
+            QTest::keyClicks(editor, QStringLiteral(" * 3"));
+            next(wizard);
+            chooseInTree(wizard->currentPage()->findChild<ZAV_TreeViewWidget *>(),
+                         root->findNode(QStringLiteral("Server1.Result")));
+            next(wizard);
+            check(wizard, "m_pTimerRadioButton");
+            next(wizard);
+            choose(widget<QListWidget>(wizard, "m_pTriggerListWidget"), QStringLiteral("Timer_Shift"));
+            next(wizard);
+            if (wizard->currentId() != TaskWizard::ConditionPage)
+                return int(QDialog::Rejected);
+            finish(wizard);
+            return int(QDialog::Accepted);
+        });
+        WizardDriver::click(page(harness)->findChild<QPushButton *>(QStringLiteral("m_pAddPushButton")));
+        QCOMPARE(runs, 1);
+        QCOMPARE(table(harness)->model()->rowCount(), 11);
+        QVERIFY(harness.window()->isWindowModified());
+
+        QVERIFY(harness.window()->save());
+        const QStringList saved = processingLines(readBytes(subscriptions));
+        QCOMPARE(saved.size(), 11);
+        QStringList added = saved;
+        for (const QString &line : original)
+            QVERIFY2(added.removeOne(line), qPrintable(line));
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(added.first().startsWith(QLatin1String("PROCESSING\tAction_11\tActive\tAlways\tMathematicalFunctions\t"
+                                                        "@PLC1.Line1.Temperature@ * 3\t")),
+                 qPrintable(added.first()));
+        QVERIFY2(added.first().contains(QLatin1String("\tServer1.Result_")) && added.first().contains(QLatin1String("\tTimer_Shift\t")),
+                 qPrintable(added.first()));
+
+        QVERIFY(harness.window()->openFolder(harness.folder()));
+        QCOMPARE(table(harness)->model()->rowCount(), 11);
+        QVERIFY(harness.window()->save());
+        QCOMPARE(processingLines(readBytes(subscriptions)), saved);
+        QVERIFY2(harness.messages.requests.isEmpty(), qPrintable(harness.messages.texts().join('\n')));
         QVERIFY(harness.close());
     }
 
