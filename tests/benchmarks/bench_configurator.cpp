@@ -27,13 +27,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "paintwatch.h"
+#include "subscriptionfiles.h"
 
 namespace {
 
@@ -72,11 +72,7 @@ QByteArray subscriptionFile(int actions)
     const int items = UnitCount * TagsPerUnit;
     QString text;
     text.reserve(actions * 190 + 4096);
-    text += QStringLiteral("DEFAULTS\tDefault\tAlways\t1033\nSUBSCRIPTION\tDefault\t1000\nSUBSCRIPTION\tFast\t250\n"
-                           "CONDITION\tAlways\tAlways\n");
-    for (int t = 0; t < TimerCount; ++t)
-        text += QStringLiteral("TIMER\tTimer_%1\tinterval\t%2\n").arg(t).arg(100 * (t + 1));
-    text += QStringLiteral("#\tPreprocessing Engine Add-on - configuration\n#\nPROCESSING_TIMEOUT\t1000\n#\n");
+    text += SubscriptionFiles::commonPart(TimerCount);
     for (int i = 0; i < actions; ++i) {
         const QString subscription = i % 4 == 0 ? QStringLiteral("Fast") : QStringLiteral("Default");
         const QString trigger = i % 2 == 0 ? item((i * 7) % items) + QLatin1Char('_') + subscription
@@ -110,21 +106,6 @@ bool writeFolder(const QString &folder, int actions)
         && write(folder + QStringLiteral("/AddressSpace.json"), addressSpace())
         && write(folder + QStringLiteral("/Tasks/Tasks.txt"), "# Task file\n")
         && write(folder + QStringLiteral("/Tasks/Subscriptions.txt"), subscriptionFile(actions));
-}
-
-qint64 bareRead(const QString &path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    qint64 fields = 0;
-    while (!in.atEnd())
-        fields += in.readLine().split(QLatin1Char('\t')).size();
-    return fields > 0 ? timer.nsecsElapsed() : -1;
 }
 
 // The four trees the page builds for a loaded configuration, over its root.
@@ -211,8 +192,9 @@ bool run(int actions, Figures &figures)
         return false;
     figures.actions = actions;
     const int runs = actions >= 100000 ? 2 : 3;
+    qint64 fields = 0;
     for (int i = 0; i < runs + 1; ++i)
-        keepBest(figures.bare, bareRead(folder + QStringLiteral("/Tasks/Subscriptions.txt")));
+        keepBest(figures.bare, SubscriptionFiles::bareRead(folder + QStringLiteral("/Tasks/Subscriptions.txt"), fields));
     for (int i = 0; i < runs; ++i) {
         if (!runOnce(folder, actions, figures))
             return false;

@@ -16,6 +16,10 @@ namespace {
 
 const QString Title = QStringLiteral("Data Processing - Preprocessing Engine");
 const QString SwitchTitle = QStringLiteral("&Activate Preprocessing Engine");
+// The one action of a configuration in which no action is active.
+const QString InactiveLine = QStringLiteral("#!PROCESSING\tAction_1\tInactive\tAlways\tMathematicalFunctions\t"
+                                            "@PLC1.Line1.Temperature@ * 2\tMediumResolution\tServer1.Result_Default\tR8\t"
+                                            "DestinationSupportBad_On\t1033\tutc\t\tTimer_1s\t");
 
 QString title(QWidget *page)
 {
@@ -205,9 +209,7 @@ private slots:
         PluginFixture fixture;
         fixture.files.setEngineEntry(engineOn);
         if (!anyActive)
-            fixture.files.setActionLines({"#!PROCESSING\tAction_1\tInactive\tAlways\tMathematicalFunctions\t@PLC1.Line1."
-                                          "Temperature@ * 2\tMediumResolution\tServer1.Result_Default\tR8\tDestination"
-                                          "SupportBad_On\t1033\tutc\t\tTimer_1s\t"});
+            fixture.files.setActionLines({InactiveLine});
         QList<QPair<int, int>> entries{{1, 2}};
         // Before the load there is no active action.
         QVERIFY(fixture.open());
@@ -243,9 +245,7 @@ private slots:
         PluginFixture fixture;
         fixture.files.setEngineEntry(engineOn);
         if (!anyActive)
-            fixture.files.setActionLines({"#!PROCESSING\tAction_1\tInactive\tAlways\tMathematicalFunctions\t@PLC1.Line1."
-                                          "Temperature@ * 2\tMediumResolution\tServer1.Result_Default\tR8\tDestination"
-                                          "SupportBad_On\t1033\tutc\t\tTimer_1s\t"});
+            fixture.files.setActionLines({InactiveLine});
         QCOMPARE(fixture.load(), EnumStatusCode_Good);
         QCOMPARE(fixture.hasEngineEntry(), engineOn);
         QCOMPARE(fixture.plugin()->save(&fixture.document()), EnumStatusCode_Good);
