@@ -2,6 +2,399 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ActionDestinationWizPg</name>
+    <message>
+        <source>Destination Definition</source>
+        <comment>ZAV_STRING_ID_06006</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06035</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06036</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address Space - Root Node</source>
+        <comment>ZAV_STRING_ID_06037</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06038</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06039</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address Space - Root Node</source>
+        <comment>ZAV_STRING_ID_06040</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06041</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06042</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Source - Root Node</source>
+        <comment>ZAV_STRING_ID_06043</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06044</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>ZAV_STRING_ID_06045</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data items of type &apos;Data Source - Root Node&apos; cannot be uses for a preprocessing destination item.
+Please select a corresponding data item of type &apos;Tag&apos; or &apos;Node with Value&apos;.</source>
+        <comment>ZAV_STRING_ID_06029</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data items of type &apos;Node&apos; cannot be uses for a preprocessing destination item.
+Please select a corresponding data item of type &apos;Tag&apos; or &apos;Node with Value&apos;.</source>
+        <comment>ZAV_STRING_ID_06030</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data items of type &apos;Property&apos; cannot be uses for a preprocessing destination item.
+Please select a corresponding data item of type &apos;Tag&apos; or &apos;Node with Value&apos;.</source>
+        <comment>ZAV_STRING_ID_06031</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected data item cannot be uses for a preprocessing destination item.
+&apos;Writable&apos; access rights is mandatory, please select a corresponding data item.</source>
+        <comment>ZAV_STRING_ID_06032</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected data item cannot be uses for a preprocessing destination item.
+&apos;Arrays&apos; are not supported, please select a corresponding data item.</source>
+        <comment>ZAV_STRING_ID_06033</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected data item cannot be used as preprocessing destination item. Please select a different item.</source>
+        <comment>ZAV_STRING_ID_06034</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comparative operations (==, ~=) needed for BOOLEAN destination item</source>
+        <comment>ZAV_STRING_ID_06136</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data type of selected item is different than the data type of defined expression result - this could generate issues at serialization time.
+Do you want to continue using the selected item as preprocessing destination item?</source>
+        <comment>ZAV_STRING_ID_06057</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActionDestinationWizPgUI</name>
+    <message>
+        <source>WizardPage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destination Definition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Create or select the destination item. The result of the expression composer will be written into this item.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an existing data item from the tree below or manually define the corresponding destination item. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected Processing Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destination &amp;Item:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Support Bad Quality:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Data Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access &amp;Rights:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node &amp;Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActionExpressionComposerWizPg</name>
+    <message>
+        <source>Source</source>
+        <comment>ZAV_STRING_ID_01534</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_06068</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preprocessing Expression Composer</source>
+        <comment>ZAV_STRING_ID_06007</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data item cannot be used for a preprocessing placeholder item.</source>
+        <comment>ZAV_STRING_ID_06080</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The field for the action text is empty.
+Do you really want to continue?</source>
+        <comment>ZAV_STRING_ID_01470</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The item of the placeholder &quot;%1&quot; no longer exists.
+Please update the item placeholder(s).</source>
+        <comment>ZAV_STRING_ID_91401</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid expression syntax: 
+</source>
+        <comment>ZAV_STRING_ID_06112</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One of  the selected data sources are not readable.
+Please update the item placeholder(s).</source>
+        <comment>ZAV_STRING_ID_06158</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source placeholder(s) contains unsupported data types:
+</source>
+        <comment>ZAV_STRING_ID_06082</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActionExpressionComposerWizPgUI</name>
+    <message>
+        <source>WizardPage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preprocessing Expression Composer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specify the applied operations and its operands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item Selection for Expressin Composer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert Item or Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Currently composed expression (processing operation)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActionOverviewWizPg</name>
+    <message>
+        <source>Action Settings</source>
+        <comment>ZAV_STRING_ID_06138</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changing the operation type for an action which already defined the composed expression or destination item is not allowed.</source>
+        <comment>ZAV_STRING_ID_06110</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid action name. Defined action name: &quot;%1&quot; already used other action definition - this operation is not allowed.</source>
+        <comment>ZAV_STRING_ID_01388</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action name can&apos;t be empty</source>
+        <comment>ZAV_STRING_ID_06205</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid action name. The name must not hold a tab, a line break or another control character - please remove it.</source>
+        <comment>ZAV_STRING_ID_91301</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binary Functions</source>
+        <comment>ZAV_STRING_ID_06143</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>String Functions</source>
+        <comment>ZAV_STRING_ID_06144</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limit Functions</source>
+        <comment>ZAV_STRING_ID_06146</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complex Or Combined Functions</source>
+        <comment>ZAV_STRING_ID_06147</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActionOverviewWizPgUI</name>
+    <message>
+        <source>WizardPage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specify the action settings of the actual preprocessing action.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Specify the name of configured processing action. The name should be unique throughout the entire configuration.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action Name:          </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Specify the state of configured processing action.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action State:            </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simulation Mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Specify the operation type of configured processing action.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation Type:      </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mathematical Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logical Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Type Conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lua Engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActionWizard</name>
+    <message>
+        <source>Preprocessing Engine Wizard</source>
+        <comment>ZAV_STRING_ID_06009</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The action cannot be created: the configuration offers no place for preprocessing actions or no default condition.</source>
+        <comment>ZAV_STRING_ID_91402</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This action is no preprocessing action and cannot be changed here.</source>
+        <comment>ZAV_STRING_ID_91403</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the destination item of the preprocessing action.</source>
+        <comment>ZAV_STRING_ID_91404</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the trigger of the preprocessing action.</source>
+        <comment>ZAV_STRING_ID_91405</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid action name. Defined action name: &quot;%1&quot; already used other action definition - this operation is not allowed.</source>
+        <comment>ZAV_STRING_ID_01388</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to cancel this wizard? (All changed data will be lost.)</source>
+        <comment>ZAV_STRING_ID_01472</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CalculationEngineDestReference</name>
     <message>
         <source>Preprocessing Engine - Item Destination    Update rate: %1</source>
@@ -533,6 +926,41 @@ Do you want to continue?
     <message>
         <source>ms</source>
         <comment>ZAV_STRING_ID_01520</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_05931</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_05932</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_06046</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_06069</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_05948</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_05949</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZAV Namespace</source>
+        <comment>ZAV_STRING_ID_05950</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>
