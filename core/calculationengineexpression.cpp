@@ -1,14 +1,19 @@
 #include "calculationengineexpression.h"
 
 #include "boundedpatterns.h"
+#include "boundedtables.h"
 #include "luasandbox.h"
 
 #include <QtGlobal>
 
 #include <lua.hpp>
 
-#include <fenv.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fenv.h>
+#include <locale.h>
+#include <string>
 
 namespace {
 
@@ -18,20 +23,14 @@ const char LocationSeparator = ':';
 const char TimeoutMessage[] = "Evaluation timeout";
 const char NoValueMessage[] = "No value returned";
 constexpr int HookInstructionCount = 100;
+// Growth of at least this size looks at the clock: copying that much is one
+// native step (a table built from a million values, say).
+constexpr size_t LargeGrowthBytes = 1024 * 1024;
 
 int panic(lua_State *state)
 {
     qCritical("Unprotected error in an expression checker: %s", lua_tostring(state, -1));
     return 0;
-}
-
-// Coroutines run in thread states of their own; the evaluation belongs to the main one.
-lua_State *mainThread(lua_State *state)
-{
-    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
-    lua_State *main = lua_tothread(state, -1);
-    lua_pop(state, 1);
-    return main;
 }
 
 // The error value as text, as tostring gives it for strings and numbers.
@@ -60,6 +59,81 @@ QString errorText(lua_State *state)
     }
 }
 
+// Lua's "chunk:line: " prefix and the timeout message, built without
+// allocating: Lua raises errors with longjmp, which runs no destructors.
+void timeoutMessage(lua_State *state, int level, char (&message)[LUA_IDSIZE + 64])
+{
+    lua_Debug record;
+    if (lua_getstack(state, level, &record) && lua_getinfo(state, "Sl", &record) && record.currentline > 0)
+        std::snprintf(message, sizeof message, "%s:%d: %s", record.short_src, record.currentline, TimeoutMessage);
+    else
+        std::snprintf(message, sizeof message, "%s", TimeoutMessage);
+}
+
+// Lua orders strings with strcoll in one instruction that no hook
+// interrupts, and a locale's collation costs up to 30 ns a byte. Checks
+// compare bytes, which also keeps them independent of the desktop's locale.
+class ByteOrderCollation
+{
+public:
+    ByteOrderCollation()
+        : m_previous(uselocale(locale()))
+    {
+    }
+    ~ByteOrderCollation() { uselocale(m_previous); }
+
+    ByteOrderCollation(const ByteOrderCollation &) = delete;
+    ByteOrderCollation &operator=(const ByteOrderCollation &) = delete;
+
+private:
+    // The global locale with byte-order collation, rebuilt when the global
+    // locale changes.
+    static locale_t locale()
+    {
+        static locale_t cached = static_cast<locale_t>(nullptr);
+        static std::string cachedFor;
+        const char *global = setlocale(LC_ALL, nullptr);
+        if (!cached || !global || cachedFor != global) {
+            locale_t base = duplocale(LC_GLOBAL_LOCALE);
+            locale_t collation = base ? newlocale(LC_COLLATE_MASK, "C", base) : static_cast<locale_t>(nullptr);
+            if (!collation && base)
+                freelocale(base);
+            if (cached)
+                freelocale(cached);
+            cached = collation;
+            cachedFor = global ? global : "";
+        }
+        return cached ? cached : LC_GLOBAL_LOCALE;
+    }
+
+    locale_t m_previous;
+};
+
+// Library setup and the state's first globals run protected: a memory error
+// outside a protected call would reach the panic function and end the application.
+int setUpLibraries(lua_State *state)
+{
+    luaL_openlibs(state);
+    LuaSandbox::install(state);
+    BoundedPatterns::install(state);
+    BoundedTables::install(state);
+    return 0;
+}
+
+int collectAll(lua_State *state)
+{
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+bool callProtected(lua_State *state, int arguments)
+{
+    if (lua_pcall(state, arguments, 0, 0) == LUA_OK)
+        return true;
+    lua_pop(state, 1);
+    return false;
+}
+
 } // namespace
 
 CalculationEngineExpression::CalculationEngineExpression()
@@ -78,14 +152,18 @@ CalculationEngineExpression::~CalculationEngineExpression()
 bool CalculationEngineExpression::createState()
 {
     m_allocated = 0;
+    m_storedFunctions = 0;
     m_state = lua_newstate(limitedAlloc, this);
     if (!m_state)
         return false;
     lua_atpanic(m_state, panic);
-    luaL_openlibs(m_state);
-    LuaSandbox::install(m_state);
-    BoundedPatterns::install(m_state);
-    // The call events catch loops in native code that call back into functions.
+    lua_pushcfunction(m_state, setUpLibraries);
+    if (!callProtected(m_state, 0)) {
+        lua_close(m_state);
+        m_state = nullptr;
+        return false;
+    }
+    // The call events catch native functions that take long, one call at a time.
     lua_sethook(m_state, timeoutHook, LUA_MASKCOUNT | LUA_MASKCALL, HookInstructionCount);
     return true;
 }
@@ -93,10 +171,24 @@ bool CalculationEngineExpression::createState()
 void CalculationEngineExpression::registerFunction(const char *name, ScriptFunction function)
 {
     m_functions.append(qMakePair(name, function));
-    if (!m_state)
-        return;
-    lua_pushcclosure(m_state, function, 0);
-    lua_setglobal(m_state, name);
+}
+
+int CalculationEngineExpression::storeFunctions(lua_State *state)
+{
+    CalculationEngineExpression *self = owner(state);
+    for (; self->m_storedFunctions < self->m_functions.size(); ++self->m_storedFunctions) {
+        const auto &function = self->m_functions.at(self->m_storedFunctions);
+        lua_pushcclosure(state, function.second, 0);
+        lua_setglobal(state, function.first);
+    }
+    return 0;
+}
+
+CalculationEngineExpression *CalculationEngineExpression::owner(lua_State *state)
+{
+    void *userData = nullptr;
+    lua_getallocf(state, &userData);
+    return static_cast<CalculationEngineExpression *>(userData);
 }
 
 void *CalculationEngineExpression::limitedAlloc(void *userData, void *block, size_t oldSize, size_t newSize)
@@ -109,15 +201,33 @@ void *CalculationEngineExpression::limitedAlloc(void *userData, void *block, siz
         self->m_allocated -= held;
         return nullptr;
     }
-    if (newSize > held) {
-        const size_t others = self->m_allocated - held;
-        if (newSize > MemoryLimitBytes || others > MemoryLimitBytes - newSize)
-            return nullptr;
-    }
+    if (newSize > held && !self->mayGrow(block ? 0 : oldSize, held, newSize))
+        return nullptr;
     void *resized = std::realloc(block, newSize);
     if (resized)
         self->m_allocated = self->m_allocated - held + newSize;
     return resized;
+}
+
+bool CalculationEngineExpression::mayGrow(size_t kind, size_t held, size_t newSize)
+{
+    // Past the limit nothing grows: Lua collects all garbage before it gives
+    // up on an allocation, and a text near the memory cap could otherwise
+    // make every allocation a full collection until the next hook.
+    if (m_timedOut)
+        return false;
+    // Kind 0 is memory that is no object. Strings come in two kinds,
+    // LUA_TSTRING and a variant of it.
+    const bool bounded = (kind & 0x0F) == LUA_TSTRING || kind == LUA_TUSERDATA;
+    if (bounded && newSize > ObjectLimitBytes)
+        return false;
+    const size_t others = m_allocated - held;
+    const bool withinCap = newSize <= MemoryLimitBytes && others <= MemoryLimitBytes - newSize;
+    if ((!withinCap || newSize - held >= LargeGrowthBytes) && overTime()) {
+        strike(TimeoutMessage);
+        return false;
+    }
+    return withinCap;
 }
 
 // Globals may hold what an earlier text allocated; when they keep the state
@@ -126,17 +236,13 @@ void CalculationEngineExpression::recoverMemory()
 {
     if (m_allocated <= MemoryLimitBytes / 2)
         return;
-    lua_gc(m_state, LUA_GCCOLLECT, 0);
+    lua_pushcfunction(m_state, collectAll);
+    callProtected(m_state, 0);
     if (m_allocated <= MemoryLimitBytes / 2)
         return;
     lua_close(m_state);
     m_state = nullptr;
-    if (!createState())
-        return;
-    for (const auto &function : qAsConst(m_functions)) {
-        lua_pushcclosure(m_state, function.second, 0);
-        lua_setglobal(m_state, function.first);
-    }
+    createState();
 }
 
 CalculationEngineExpression::StartTimes &CalculationEngineExpression::evaluationStartTimes()
@@ -147,7 +253,7 @@ CalculationEngineExpression::StartTimes &CalculationEngineExpression::evaluation
 
 bool CalculationEngineExpression::evaluate(QString text)
 {
-    m_timedOut = false;
+    m_lastTimedOut = false;
     if (text.isEmpty())
         return true;
     if (!m_state)
@@ -156,25 +262,43 @@ bool CalculationEngineExpression::evaluate(QString text)
     addReturnStatement(text);
     const QByteArray chunk = text.toLocal8Bit();
     lua_settop(m_state, 0);
+    // Functions registered since the last evaluation, in one protected call.
+    if (m_storedFunctions < m_functions.size()) {
+        lua_pushcfunction(m_state, storeFunctions);
+        callProtected(m_state, 0);
+    }
 
-    Evaluation &evaluation = evaluationStartTimes()[m_state];
-    evaluation = Evaluation();
-    evaluation.start = std::chrono::steady_clock::now();
+    m_timedOut = false;
+    m_timeoutMessage.clear();
+    const auto start = std::chrono::steady_clock::now();
+    evaluationStartTimes()[m_state] = start;
+    // Elapsed microseconds, truncated, above the limit.
+    m_deadline = start + std::chrono::microseconds(TimeLimitMicroseconds + 1);
+    m_running = true;
 
-    int status = luaL_loadstring(m_state, chunk.constData());
-    if (status == LUA_OK)
-        status = lua_pcallk(m_state, 0, LUA_MULTRET, 0, 0, nullptr);
+    int status = LUA_OK;
+    {
+        const ByteOrderCollation collation;
+        // Text chunks only: crafted bytecode can corrupt the interpreter.
+        status = LuaSandbox::loadText(m_state, chunk.constData(), std::strlen(chunk.constData()),
+                                      chunk.constData(), "t");
+        if (status == LUA_OK)
+            status = lua_pcallk(m_state, 0, LUA_MULTRET, 0, 0, nullptr);
+    }
 
-    const bool timedOut = evaluation.timedOut;
-    const QByteArray timeoutMessage = timedOut ? evaluation.timeoutMessage : QByteArray();
+    const bool timedOut = m_timedOut;
     eraseStartTime(m_state);
-    m_timedOut = timedOut;
+    m_running = false;
+    m_timedOut = false;
+    m_lastTimedOut = timedOut;
 
     const int results = lua_gettop(m_state);
+    lua_pushcfunction(m_state, LuaSandbox::strengthenWeakKeys);
+    callProtected(m_state, 0);
     bool valid = false;
     if (timedOut) {
         // Also when the text caught the timeout and went on.
-        m_lastError = QString::fromUtf8(timeoutMessage);
+        m_lastError = QString::fromUtf8(m_timeoutMessage);
     } else if (status != LUA_OK) {
         m_lastError = errorText(m_state);
     } else if (results > 0) {
@@ -211,18 +335,9 @@ bool CalculationEngineExpression::addReturnStatement(QString &text)
 
 void CalculationEngineExpression::timeoutHook(lua_State *state, lua_Debug *debug)
 {
-    if (debug->event == LUA_HOOKCOUNT) {
-        raiseWhenOverTime(state, 1);
-        return;
-    }
-    // Call events only matter for native loops that call back: every 64th
-    // call is often enough and keeps ordinary calls cheap.
-    static unsigned calls = 0;
-    if ((++calls & 63u) != 0)
-        return;
     // luaL_error from a count hook names the caller of the code that ran; a
     // call event belongs to the calling code, one level further up.
-    raiseWhenOverTime(state, 2);
+    raiseWhenOverTime(state, debug->event == LUA_HOOKCOUNT ? 1 : 2);
 }
 
 void CalculationEngineExpression::checkTimeLimit(lua_State *state)
@@ -232,37 +347,43 @@ void CalculationEngineExpression::checkTimeLimit(lua_State *state)
 
 bool CalculationEngineExpression::timeLimitStruck(lua_State *state)
 {
-    const StartTimes &startTimes = evaluationStartTimes();
-    if (startTimes.empty())
-        return false;
-    const auto entry = startTimes.find(mainThread(state));
-    return entry != startTimes.end() && entry->second.timedOut;
+    return owner(state)->m_timedOut;
+}
+
+bool CalculationEngineExpression::overTime() const
+{
+    return m_running && std::chrono::steady_clock::now() >= m_deadline;
+}
+
+void CalculationEngineExpression::strike(const QByteArray &message)
+{
+    if (m_timedOut)
+        return;
+    m_timedOut = true;
+    m_timeoutMessage = message;
 }
 
 void CalculationEngineExpression::raiseWhenOverTime(lua_State *state, int locationLevel)
 {
-    StartTimes &startTimes = evaluationStartTimes();
-    if (startTimes.empty())
+    CalculationEngineExpression *self = owner(state);
+    if (!self->m_running)
         return;
-    const auto entry = startTimes.find(mainThread(state));
-    if (entry == startTimes.end())
-        return;
-    Evaluation &evaluation = entry->second;
-    if (!evaluation.timedOut) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now() - evaluation.start)
-                                 .count();
-        if (elapsed / 1000 <= TimeLimitMicroseconds)
+    if (!self->m_timedOut) {
+        if (!self->overTime())
             return;
-        luaL_where(state, locationLevel);
-        lua_pushstring(state, TimeoutMessage);
-        lua_concat(state, 2);
-        evaluation.timedOut = true;
-        evaluation.timeoutMessage = QByteArray(lua_tostring(state, -1));
+        lua_checkstack(state, 1);
+        // Nothing with a destructor may live here: lua_error jumps out.
+        char message[LUA_IDSIZE + 64];
+        timeoutMessage(state, locationLevel, message);
+        // Pushed before the strike, while the state may still allocate.
+        lua_pushstring(state, message);
+        self->strike(message);
         lua_error(state);
     }
-    lua_pushlstring(state, evaluation.timeoutMessage.constData(),
-                    static_cast<size_t>(evaluation.timeoutMessage.size()));
+    // Allocation fails from here on, which raises a memory error instead:
+    // either way the run unwinds, and evaluate reports the timeout.
+    lua_checkstack(state, 1);
+    lua_pushlstring(state, self->m_timeoutMessage.constData(), static_cast<size_t>(self->m_timeoutMessage.size()));
     lua_error(state);
 }
 

@@ -4,11 +4,22 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <initializer_list>
 
 namespace LuaSandbox {
 
 namespace {
+
+// Originals that a wrapper runs in its own frame, so that their argument
+// errors name the function as Lua does and no C level is added. Kept out of
+// Lua's reach: an upvalue would hand them out through debug.getupvalue.
+lua_CFunction originalSetLocale = nullptr;
+lua_CFunction originalCollectGarbage = nullptr;
+lua_CFunction originalCreateCoroutine = nullptr;
+lua_CFunction originalTraceback = nullptr;
 
 int refuse(lua_State *state)
 {
@@ -50,29 +61,31 @@ void disableAllFunctions(lua_State *state, const char *prefix)
     lua_pop(state, 1);
 }
 
-// Calls the wrapped original (upvalue 1) with the arguments as they are.
-int callOriginal(lua_State *state)
+// pcall, xpcall and coroutine.resume would swallow the time-limit error, and
+// a loop around them could then run on for good: once over time they pass
+// the error on. They are Lua's own, rewritten with that check, so that
+// nesting and error levels count as in Lua.
+int finishProtectedCall(lua_State *state, int status, lua_KContext extra)
 {
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
-    return lua_gettop(state);
-}
-
-int afterProtectedCall(lua_State *state, int, lua_KContext)
-{
+    const bool failed = status != LUA_OK && status != LUA_YIELD;
+    if (failed && CalculationEngineExpression::timeLimitStruck(state))
+        return lua_error(state);
     CalculationEngineExpression::checkTimeLimit(state);
-    return lua_gettop(state);
+    if (failed) {
+        lua_pushboolean(state, 0);
+        lua_pushvalue(state, -2);
+        return 2;
+    }
+    return lua_gettop(state) - static_cast<int>(extra);
 }
 
-// pcall, xpcall and coroutine.resume would swallow the time-limit error, and a
-// loop around them could then run on for good: once over time, re-raise.
-int timeLimitedProtectedCall(lua_State *state)
+int protectedCall(lua_State *state)
 {
-    lua_pushvalue(state, lua_upvalueindex(1));
+    luaL_checkany(state, 1);
+    lua_pushboolean(state, 1);
     lua_insert(state, 1);
-    lua_callk(state, lua_gettop(state) - 1, LUA_MULTRET, 0, afterProtectedCall);
-    return afterProtectedCall(state, LUA_OK, 0);
+    const int status = lua_pcallk(state, lua_gettop(state) - 2, LUA_MULTRET, 0, 0, finishProtectedCall);
+    return finishProtectedCall(state, status, 0);
 }
 
 // The hook raises the timeout with hooks off until the error is caught, so a
@@ -88,25 +101,181 @@ int timeLimitedMessageHandler(lua_State *state)
     return 1;
 }
 
-int timeLimitedXpcall(lua_State *state)
+int protectedCallWithHandler(lua_State *state)
 {
-    if (lua_type(state, 2) == LUA_TFUNCTION) {
+    const int arguments = lua_gettop(state);
+    luaL_checktype(state, 2, LUA_TFUNCTION);
+    // debug.traceback runs no Lua code: it may stay as it is, frames and all.
+    if (!originalTraceback || lua_tocfunction(state, 2) != originalTraceback) {
         lua_pushvalue(state, 2);
         lua_pushcclosure(state, timeLimitedMessageHandler, 1);
         lua_replace(state, 2);
     }
-    // Same upvalue, the original xpcall.
-    return timeLimitedProtectedCall(state);
+    lua_pushboolean(state, 1);
+    lua_pushvalue(state, 1);
+    lua_rotate(state, 3, 2);
+    const int status = lua_pcallk(state, arguments - 2, LUA_MULTRET, 2, 2, finishProtectedCall);
+    return finishProtectedCall(state, status, 2);
 }
 
-// Crafted bytecode can corrupt the interpreter: text chunks only.
-int textOnlyLoad(lua_State *state)
+// Moves the arguments to the coroutine and resumes it; answers the number of
+// results, or -1 with the error on the stack.
+int resumeCoroutine(lua_State *state, lua_State *coroutine, int arguments)
 {
-    if (lua_gettop(state) < 3)
-        lua_settop(state, 3);
-    lua_pushliteral(state, "t");
-    lua_replace(state, 3);
-    return callOriginal(state);
+    if (!lua_checkstack(coroutine, arguments)) {
+        lua_pushliteral(state, "too many arguments to resume");
+        return -1;
+    }
+    if (lua_status(coroutine) == LUA_OK && lua_gettop(coroutine) == 0) {
+        lua_pushliteral(state, "cannot resume dead coroutine");
+        return -1;
+    }
+    lua_xmove(state, coroutine, arguments);
+    const int status = lua_resume(coroutine, state, arguments);
+    if (status == LUA_OK || status == LUA_YIELD) {
+        const int results = lua_gettop(coroutine);
+        if (!lua_checkstack(state, results + 1)) {
+            lua_pop(coroutine, results);
+            lua_pushliteral(state, "too many results to resume");
+            return -1;
+        }
+        lua_xmove(coroutine, state, results);
+        return results;
+    }
+    lua_xmove(coroutine, state, 1);
+    return -1;
+}
+
+int timeLimitedResume(lua_State *state)
+{
+    lua_State *coroutine = lua_tothread(state, 1);
+    luaL_argcheck(state, coroutine, 1, "thread expected");
+    const int results = resumeCoroutine(state, coroutine, lua_gettop(state) - 1);
+    if (results < 0 && CalculationEngineExpression::timeLimitStruck(state))
+        return lua_error(state);
+    CalculationEngineExpression::checkTimeLimit(state);
+    if (results < 0) {
+        lua_pushboolean(state, 0);
+        lua_insert(state, -2);
+        return 2;
+    }
+    lua_pushboolean(state, 1);
+    lua_insert(state, -(results + 1));
+    return results + 1;
+}
+
+int resumeWrapped(lua_State *state)
+{
+    lua_State *coroutine = lua_tothread(state, lua_upvalueindex(1));
+    const int results = resumeCoroutine(state, coroutine, lua_gettop(state));
+    if (results < 0) {
+        // Past the limit nothing more is allocated: the error goes on as it is.
+        if (!CalculationEngineExpression::timeLimitStruck(state) && lua_type(state, -1) == LUA_TSTRING) {
+            luaL_where(state, 1);
+            lua_insert(state, -2);
+            lua_concat(state, 2);
+        }
+        return lua_error(state);
+    }
+    CalculationEngineExpression::checkTimeLimit(state);
+    return results;
+}
+
+int timeLimitedWrap(lua_State *state)
+{
+    originalCreateCoroutine(state);
+    lua_pushcclosure(state, resumeWrapped, 1);
+    return 1;
+}
+
+// Where load finds its text: a string in memory or a reader function, handed
+// to the lexer in small pieces. The lexer runs no hooks, so the time limit is
+// looked at between pieces.
+struct ChunkPieces {
+    const char *data = nullptr;
+    size_t left = 0;
+    bool fromReader = false;
+    bool binaryRefused = false;
+    bool started = false;
+};
+
+constexpr size_t PieceBytes = 4096;
+// The stack slot that keeps the reader's current string alive, as in Lua.
+constexpr int ReaderSlot = 5;
+
+const char *nextPiece(lua_State *state, void *data, size_t *size)
+{
+    auto *pieces = static_cast<ChunkPieces *>(data);
+    CalculationEngineExpression::checkTimeLimit(state);
+    if (pieces->left == 0 && pieces->fromReader) {
+        luaL_checkstack(state, 2, "too many nested functions");
+        lua_pushvalue(state, 1);
+        lua_call(state, 0, 1);
+        if (lua_isnil(state, -1)) {
+            lua_pop(state, 1);
+            *size = 0;
+            return nullptr;
+        }
+        if (!lua_isstring(state, -1))
+            luaL_error(state, "reader function must return a string");
+        lua_replace(state, ReaderSlot);
+        pieces->data = lua_tolstring(state, ReaderSlot, &pieces->left);
+    }
+    if (pieces->left == 0) {
+        *size = 0;
+        return nullptr;
+    }
+    if (!pieces->started) {
+        pieces->started = true;
+        // Crafted bytecode can corrupt the interpreter: text chunks only.
+        if (pieces->binaryRefused && pieces->data[0] == LUA_SIGNATURE[0]) {
+            lua_pushliteral(state, "binary chunks are not available in expressions");
+            lua_error(state);
+        }
+    }
+    const char *piece = pieces->data;
+    *size = std::min(pieces->left, PieceBytes);
+    pieces->data += *size;
+    pieces->left -= *size;
+    return piece;
+}
+
+int timeLimitedLoad(lua_State *state)
+{
+    size_t length = 0;
+    const char *text = lua_tolstring(state, 1, &length);
+    const char *mode = luaL_optstring(state, 3, "bt");
+    const int environment = lua_isnone(state, 4) ? 0 : 4;
+    ChunkPieces pieces;
+    // A mode without 'b' gets Lua's own refusal.
+    pieces.binaryRefused = std::strchr(mode, 'b') != nullptr;
+    int status = LUA_OK;
+    if (text) {
+        const char *name = luaL_optstring(state, 2, text);
+        pieces.data = text;
+        pieces.left = length;
+        status = lua_load(state, nextPiece, &pieces, name, mode);
+    } else {
+        const char *name = luaL_optstring(state, 2, "=(load)");
+        luaL_checktype(state, 1, LUA_TFUNCTION);
+        lua_settop(state, ReaderSlot);
+        pieces.fromReader = true;
+        status = lua_load(state, nextPiece, &pieces, name, mode);
+    }
+    if (status != LUA_OK && CalculationEngineExpression::timeLimitStruck(state))
+        return lua_error(state);
+    CalculationEngineExpression::checkTimeLimit(state);
+    if (status != LUA_OK) {
+        lua_pushnil(state);
+        lua_insert(state, -2);
+        return 2;
+    }
+    if (environment) {
+        lua_pushvalue(state, environment);
+        if (!lua_setupvalue(state, -2, 1))
+            lua_pop(state, 1);
+    }
+    return 1;
 }
 
 // Objects with finalizers: the interpreter runs no hook inside a finalizer,
@@ -122,239 +291,230 @@ void refuseFinalizer(lua_State *state, const char *function)
     }
 }
 
+// Every table a text gives a metatable to, so that weak keys can be undone.
+char MetatablesKey;
+
+void rememberMetatable(lua_State *state)
+{
+    if (lua_type(state, 2) != LUA_TTABLE)
+        return;
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &MetatablesKey);
+    lua_pushvalue(state, 2);
+    lua_pushboolean(state, 1);
+    lua_rawset(state, -3);
+    lua_pop(state, 1);
+}
+
+// Sets argument 2 as metatable of the table at 1, when it brings no finalizer.
+int setCheckedMetatable(lua_State *state, const char *function)
+{
+    refuseFinalizer(state, function);
+    rememberMetatable(state);
+    lua_settop(state, 2);
+    lua_setmetatable(state, 1);
+    return 1;
+}
+
 int guardedSetMetatable(lua_State *state)
 {
-    refuseFinalizer(state, "setmetatable");
-    return callOriginal(state);
+    const int type = lua_type(state, 2);
+    luaL_checktype(state, 1, LUA_TTABLE);
+    luaL_argcheck(state, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    if (luaL_getmetafield(state, 1, "__metatable") != LUA_TNIL)
+        return luaL_error(state, "cannot change a protected metatable");
+    return setCheckedMetatable(state, "setmetatable");
 }
 
+// The metatables of other types are shared by all their values, and the
+// libraries' userdata keep their own: tables only.
 int guardedDebugSetMetatable(lua_State *state)
 {
-    refuseFinalizer(state, "debug.setmetatable");
-    return callOriginal(state);
-}
-
-// The wrappers keep their originals as upvalues: do not hand those out.
-int hiddenGetUpvalue(lua_State *state)
-{
-    luaL_checktype(state, 1, LUA_TFUNCTION);
-    const int index = static_cast<int>(luaL_checkinteger(state, 2));
-    if (lua_iscfunction(state, 1))
-        return 0;
-    const char *name = lua_getupvalue(state, 1, index);
-    if (!name)
-        return 0;
-    lua_pushstring(state, name);
-    lua_insert(state, -2);
-    return 2;
-}
-
-int hiddenSetUpvalue(lua_State *state)
-{
-    luaL_checkany(state, 3);
-    luaL_checktype(state, 1, LUA_TFUNCTION);
-    const int index = static_cast<int>(luaL_checkinteger(state, 2));
-    if (lua_iscfunction(state, 1))
-        return 0;
-    lua_settop(state, 3);
-    const char *name = lua_setupvalue(state, 1, index);
-    if (!name)
-        return 0;
-    lua_pushstring(state, name);
-    return 1;
+    const int type = lua_type(state, 2);
+    luaL_argcheck(state, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    if (lua_type(state, 1) != LUA_TTABLE)
+        return luaL_error(state, "debug.setmetatable on non-tables is not available in expressions");
+    return setCheckedMetatable(state, "debug.setmetatable");
 }
 
 // The locale is the whole process's: queries only.
 int queryLocale(lua_State *state)
 {
-    if (!lua_isnoneornil(state, 1))
+    static const char *const categories[] = {"all", "collate", "ctype", "monetary", "numeric", "time", nullptr};
+    const bool setting = luaL_optstring(state, 1, nullptr) != nullptr;
+    luaL_checkoption(state, 2, "all", categories);
+    if (setting)
         return luaL_error(state, "os.setlocale can only query the locale in expressions");
-    return callOriginal(state);
+    return originalSetLocale(state);
 }
 
-// string.rep of an empty text and separator loops n times without allocating.
+// The collector's pace decides how much it works per allocation: a pause of
+// 0 or a huge step multiplier make every allocation a full collection, deep
+// inside native functions that allocate in a loop.
+int guardedCollectGarbage(lua_State *state)
+{
+    static const char *const options[] = {"stop", "restart", "collect", "count", "step",
+                                          "setpause", "setstepmul", "isrunning", nullptr};
+    const char *option = options[luaL_checkoption(state, 1, "collect", options)];
+    luaL_optinteger(state, 2, 0);
+    if (std::strcmp(option, "setpause") == 0 || std::strcmp(option, "setstepmul") == 0)
+        return luaL_error(state, "collectgarbage('%s') is not available in expressions", option);
+    return originalCollectGarbage(state);
+}
+
+// Lua's string.rep loops once per copy (2^50 times for an empty text) and
+// copies byte by byte; this one doubles what it has copied.
 int boundedRep(lua_State *state)
 {
     size_t length = 0;
     size_t separatorLength = 0;
-    luaL_checklstring(state, 1, &length);
-    luaL_checkinteger(state, 2);
-    luaL_optlstring(state, 3, "", &separatorLength);
-    if (length == 0 && separatorLength == 0) {
+    const char *text = luaL_checklstring(state, 1, &length);
+    const lua_Integer count = luaL_checkinteger(state, 2);
+    const char *separator = luaL_optlstring(state, 3, "", &separatorLength);
+    if (count <= 0) {
         lua_pushliteral(state, "");
         return 1;
     }
-    return callOriginal(state);
-}
-
-// table.insert and table.remove shift up to #t elements without calling back
-// into Lua when the table is plain; __len can report any size, and a second
-// reading could differ from the first: the length is read once, here.
-lua_Integer checkedLength(lua_State *state, const char *function)
-{
-    const lua_Integer length = luaL_len(state, 1);
-    if (length > MaxTableElements)
-        luaL_error(state, "table too large for '%s'", function);
-    return length;
-}
-
-constexpr lua_Integer ShiftsPerCheck = 1024;
-
-// The original, run in this frame: it raises its own argument errors, named
-// as Lua names them.
-int callOriginalHere(lua_State *state)
-{
-    return lua_tocfunction(state, lua_upvalueindex(1))(state);
-}
-
-int boundedInsert(lua_State *state)
-{
-    if (lua_type(state, 1) != LUA_TTABLE)
-        return callOriginalHere(state);
-    const lua_Integer firstEmpty = checkedLength(state, "insert") + 1;
-    lua_Integer position = firstEmpty;
-    switch (lua_gettop(state)) {
-    case 2:
-        break;
-    case 3:
-        position = luaL_checkinteger(state, 2);
-        luaL_argcheck(state, 1 <= position && position <= firstEmpty, 2, "position out of bounds");
-        for (lua_Integer i = firstEmpty; i > position; --i) {
-            lua_geti(state, 1, i - 1);
-            lua_seti(state, 1, i);
-            if (i % ShiftsPerCheck == 0)
-                CalculationEngineExpression::checkTimeLimit(state);
-        }
-        break;
-    default:
-        return luaL_error(state, "wrong number of arguments to 'insert'");
+    // Lua's bound for the result.
+    constexpr size_t MaxResult = static_cast<size_t>(INT_MAX);
+    const size_t period = length + separatorLength;
+    if (period < length || period > MaxResult / static_cast<size_t>(count))
+        return luaL_error(state, "resulting string too large");
+    const size_t total = static_cast<size_t>(count) * period - separatorLength;
+    if (total == 0) {
+        lua_pushliteral(state, "");
+        return 1;
     }
-    lua_seti(state, 1, position);
-    return 0;
-}
-
-int boundedRemove(lua_State *state)
-{
-    if (lua_type(state, 1) != LUA_TTABLE)
-        return callOriginalHere(state);
-    const lua_Integer size = checkedLength(state, "remove");
-    lua_Integer position = luaL_optinteger(state, 2, size);
-    if (position != size)
-        luaL_argcheck(state, 1 <= position && position <= size + 1, 1, "position out of bounds");
-    lua_geti(state, 1, position);
-    for (; position < size; ++position) {
-        lua_geti(state, 1, position + 1);
-        lua_seti(state, 1, position);
-        if (position % ShiftsPerCheck == 0)
-            CalculationEngineExpression::checkTimeLimit(state);
+    // Beyond the checker's string size: the memory error Lua would give.
+    if (total > CalculationEngineExpression::ObjectLimitBytes)
+        lua_newuserdata(state, total);
+    luaL_Buffer buffer;
+    char *result = luaL_buffinitsize(state, &buffer, total);
+    std::memcpy(result, text, length);
+    if (count > 1)
+        std::memcpy(result + length, separator, separatorLength);
+    // The result repeats with the period: what is filled continues it.
+    for (size_t filled = std::min(period, total); filled < total;) {
+        const size_t copied = std::min(filled, total - filled);
+        std::memcpy(result + filled, result, copied);
+        filled += copied;
     }
-    lua_pushnil(state);
-    lua_seti(state, 1, position);
+    luaL_pushresultsize(&buffer, total);
     return 1;
 }
 
-int boundedMove(lua_State *state)
+void setFunction(lua_State *state, int table, const char *field, lua_CFunction function)
 {
-    const lua_Integer first = luaL_checkinteger(state, 2);
-    const lua_Integer last = luaL_checkinteger(state, 3);
-    // Compared without subtraction so that no range can overflow.
-    if (last >= first && (first < 0 ? last > first + MaxTableElements : last - first > MaxTableElements))
-        return luaL_error(state, "too many elements to move");
-    return callOriginal(state);
+    table = lua_absindex(state, table);
+    lua_pushcfunction(state, function);
+    lua_setfield(state, table, field);
+}
+
+lua_CFunction functionOf(lua_State *state, int table, const char *field)
+{
+    lua_getfield(state, table, field);
+    lua_CFunction function = lua_tocfunction(state, -1);
+    lua_pop(state, 1);
+    return function;
+}
+
+void dropFinalizer(lua_State *state, int object)
+{
+    if (lua_getmetatable(state, object)) {
+        lua_pushliteral(state, "__gc");
+        lua_pushnil(state);
+        lua_rawset(state, -3);
+        lua_pop(state, 1);
+    }
 }
 
 // Finalizers run with hooks off, and the interpreter looks a finalizer up
-// only when it runs it: a text that reached an object marked for finalization
-// (the standard files, the table of loaded C libraries) could give its
-// metatable a __gc that loops and stop the application when the object is
-// collected or the state is closed. Those objects lose their metatables and
-// every reference that Lua code could reach.
-void dropFinalizableObjects(lua_State *state)
+// only when it runs it: the objects the libraries mark for finalization (the
+// standard files, the table of loaded C libraries) lose their finalizers, and
+// setmetatable refuses new ones. Collections and the checker's destruction
+// then run no Lua code.
+void dropFinalizers(lua_State *state)
 {
     if (lua_getglobal(state, "io") == LUA_TTABLE) {
         for (const char *name : {"stdin", "stdout", "stderr"}) {
+            lua_getfield(state, -1, name);
+            dropFinalizer(state, -1);
+            lua_pop(state, 1);
             lua_pushnil(state);
             lua_setfield(state, -2, name);
         }
     }
     lua_pop(state, 1);
-
-    lua_newtable(state);
-    const int doomed = lua_gettop(state);
-    int count = 0;
     lua_pushnil(state);
     while (lua_next(state, LUA_REGISTRYINDEX)) {
-        if (lua_getmetatable(state, -1)) {
-            lua_pushliteral(state, "__gc");
-            const bool finalizable = lua_rawget(state, -2) != LUA_TNIL;
-            lua_pop(state, 2);
-            if (finalizable) {
-                lua_pushvalue(state, -2);
-                lua_rawseti(state, doomed, ++count);
-                lua_pushnil(state);
-                lua_setmetatable(state, -2);
-            }
-        }
+        dropFinalizer(state, -1);
         lua_pop(state, 1);
     }
-    for (int i = 1; i <= count; ++i) {
-        lua_rawgeti(state, doomed, i);
-        lua_pushnil(state);
-        lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+// Weak keys, but no weak values: Lua's ephemeron tables.
+bool hasWeakKeysOnly(lua_State *state, int metatable)
+{
+    metatable = lua_absindex(state, metatable);
+    lua_pushliteral(state, "__mode");
+    bool weakKeys = false;
+    if (lua_rawget(state, metatable) == LUA_TSTRING) {
+        const char *mode = lua_tostring(state, -1);
+        weakKeys = std::strchr(mode, 'k') && !std::strchr(mode, 'v');
     }
     lua_pop(state, 1);
-}
-
-// Also maps the original to its wrapper in the table at index originals.
-void wrap(lua_State *state, int table, const char *field, lua_CFunction wrapper, int originals)
-{
-    table = lua_absindex(state, table);
-    lua_getfield(state, table, field);
-    lua_pushvalue(state, -1);
-    lua_pushcclosure(state, wrapper, 1);
-    lua_pushvalue(state, -1);
-    lua_setfield(state, table, field);
-    lua_rawset(state, originals);
-}
-
-// An original runs in a frame of its own while it calls back into Lua (the
-// reader of load, the metamethods table.insert meets, the body of pcall), and
-// debug.getinfo would hand it out as that frame's function: it names the
-// wrapper instead. The original getinfo is called in this frame, so that the
-// levels stay as the text counts them.
-int wrapperHidingGetInfo(lua_State *state)
-{
-    const int results = lua_tocfunction(state, lua_upvalueindex(1))(state);
-    if (results == 1 && lua_type(state, -1) == LUA_TTABLE) {
-        if (lua_getfield(state, -1, "func") == LUA_TFUNCTION && lua_rawget(state, lua_upvalueindex(2)) != LUA_TNIL)
-            lua_setfield(state, -2, "func");
-        else
-            lua_pop(state, 1);
-    }
-    return results;
+    return weakKeys;
 }
 
 } // namespace
 
+int strengthenWeakKeys(lua_State *state)
+{
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &MetatablesKey) != LUA_TTABLE)
+        return 0;
+    const int metatables = lua_gettop(state);
+    lua_pushnil(state);
+    while (lua_next(state, metatables)) {
+        lua_pop(state, 1);
+        if (hasWeakKeysOnly(state, -1)) {
+            lua_pushliteral(state, "__mode");
+            lua_pushnil(state);
+            lua_rawset(state, -3);
+        }
+    }
+    return 0;
+}
+
+int loadText(lua_State *state, const char *text, size_t length, const char *name, const char *mode)
+{
+    ChunkPieces pieces;
+    pieces.data = text;
+    pieces.left = length;
+    return lua_load(state, nextPiece, &pieces, name, mode);
+}
+
 void install(lua_State *state)
 {
-    // Original to wrapper: kept only as an upvalue of debug.getinfo.
-    lua_newtable(state);
-    const int originals = lua_gettop(state);
     lua_pushglobaltable(state);
     const int globals = lua_gettop(state);
+    originalCollectGarbage = functionOf(state, globals, "collectgarbage");
     disable(state, globals, "dofile", "");
     disable(state, globals, "loadfile", "");
-    wrap(state, globals, "load", textOnlyLoad, originals);
-    wrap(state, globals, "setmetatable", guardedSetMetatable, originals);
-    wrap(state, globals, "pcall", timeLimitedProtectedCall, originals);
-    wrap(state, globals, "xpcall", timeLimitedXpcall, originals);
-    if (lua_getfield(state, globals, "coroutine") == LUA_TTABLE)
-        wrap(state, -1, "resume", timeLimitedProtectedCall, originals);
+    setFunction(state, globals, "load", timeLimitedLoad);
+    setFunction(state, globals, "setmetatable", guardedSetMetatable);
+    setFunction(state, globals, "pcall", protectedCall);
+    setFunction(state, globals, "xpcall", protectedCallWithHandler);
+    if (originalCollectGarbage)
+        setFunction(state, globals, "collectgarbage", guardedCollectGarbage);
+    if (lua_getfield(state, globals, "coroutine") == LUA_TTABLE) {
+        setFunction(state, -1, "resume", timeLimitedResume);
+        originalCreateCoroutine = functionOf(state, -1, "create");
+        if (originalCreateCoroutine)
+            setFunction(state, -1, "wrap", timeLimitedWrap);
+    }
     lua_pop(state, 1);
 
-    // The library tables are shared with package.loaded and the registry, so
-    // changing them in place covers every way to reach them.
+    // The library tables are shared with package.loaded, so changing them in
+    // place covers every way to reach them.
     if (lua_getfield(state, globals, "io") == LUA_TTABLE)
         disableAllFunctions(state, "io.");
     else
@@ -367,7 +527,9 @@ void install(lua_State *state)
     if (lua_getfield(state, globals, "os") == LUA_TTABLE) {
         for (const char *name : {"execute", "exit", "remove", "rename", "tmpname"})
             disable(state, -1, name, "os.");
-        wrap(state, -1, "setlocale", queryLocale, originals);
+        originalSetLocale = functionOf(state, -1, "setlocale");
+        if (originalSetLocale)
+            setFunction(state, -1, "setlocale", queryLocale);
     }
     lua_pop(state, 1);
 
@@ -386,43 +548,33 @@ void install(lua_State *state)
     }
     lua_pop(state, 1);
 
+    // The registry holds what identifies the libraries' objects, and the
+    // writing functions reach into other functions' upvalues and frames (a
+    // native function's arguments among them).
     if (lua_getfield(state, globals, "debug") == LUA_TTABLE) {
-        disable(state, -1, "sethook", "debug.");
-        disable(state, -1, "debug", "debug.");
-        lua_pushcfunction(state, hiddenGetUpvalue);
-        lua_setfield(state, -2, "getupvalue");
-        lua_pushcfunction(state, hiddenSetUpvalue);
-        lua_setfield(state, -2, "setupvalue");
-        wrap(state, -1, "setmetatable", guardedDebugSetMetatable, originals);
+        originalTraceback = functionOf(state, -1, "traceback");
+        for (const char *name : {"sethook", "debug", "getregistry", "setupvalue", "upvaluejoin", "setuservalue",
+                                 "setlocal"})
+            disable(state, -1, name, "debug.");
+        setFunction(state, -1, "setmetatable", guardedDebugSetMetatable);
     }
     lua_pop(state, 1);
 
     if (lua_getfield(state, globals, "string") == LUA_TTABLE)
-        wrap(state, -1, "rep", boundedRep, originals);
+        setFunction(state, -1, "rep", boundedRep);
     lua_pop(state, 1);
 
-    if (lua_getfield(state, globals, "table") == LUA_TTABLE) {
-        wrap(state, -1, "insert", boundedInsert, originals);
-        wrap(state, -1, "remove", boundedRemove, originals);
-        wrap(state, -1, "move", boundedMove, originals);
-    }
     lua_pop(state, 1);
 
-    // Last, once every original is known.
-    if (lua_getfield(state, globals, "debug") == LUA_TTABLE) {
-        if (lua_getfield(state, -1, "getinfo") == LUA_TFUNCTION && lua_iscfunction(state, -1)) {
-            lua_pushvalue(state, originals);
-            lua_pushcclosure(state, wrapperHidingGetInfo, 2);
-            lua_setfield(state, -2, "getinfo");
-        } else {
-            lua_pop(state, 1);
-        }
-    }
-    lua_pop(state, 1);
+    // Weak keys itself: the set must not keep metatables alive.
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushliteral(state, "k");
+    lua_setfield(state, -2, "__mode");
+    lua_setmetatable(state, -2);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &MetatablesKey);
 
-    lua_pop(state, 2);
-
-    dropFinalizableObjects(state);
+    dropFinalizers(state);
 }
 
 } // namespace LuaSandbox

@@ -34,6 +34,17 @@ bool evaluateUnhurried(CalculationEngineExpression &checker, const QString &text
     return false;
 }
 
+QString errorUnhurried(CalculationEngineExpression &checker, const QString &text)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (checker.evaluate(text))
+            return QString();
+        if (!checker.getLastError().endsWith(QLatin1String("Evaluation timeout")))
+            break;
+    }
+    return checker.getLastError();
+}
+
 QByteArray LuaProbe::run(const QByteArray &chunk)
 {
     for (int attempt = 0;; ++attempt) {

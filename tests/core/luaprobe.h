@@ -16,6 +16,10 @@ QByteArray runBare(const QByteArray &chunk);
 // process up past the 1 ms wall-clock limit, so try again a few times.
 bool evaluateUnhurried(CalculationEngineExpression &checker, const QString &text);
 
+// Texts that must fail with another error: tried again while they time out.
+// Answers the error, empty when the text was valid.
+QString errorUnhurried(CalculationEngineExpression &checker, const QString &text);
+
 // A Lua Engine checker that keeps the first result as text.
 class LuaProbe : public CalculationEngineLuaEngineExpression
 {

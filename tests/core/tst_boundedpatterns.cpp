@@ -134,18 +134,18 @@ void TestBoundedPatterns::backtrackingStops_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("exponential") << "string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')";
-    QTest::newRow("quadratic lazy") << "string.find(string.rep('a', 2^20), '.-b')";
-    QTest::newRow("match") << "string.match(string.rep('a', 2^20), 'a*a*a*b')";
-    QTest::newRow("gsub") << "string.gsub(string.rep('a', 2^20), '.-b', '')";
-    QTest::newRow("gmatch") << "string.gmatch(string.rep('a', 2^20), '.-b')()";
-    QTest::newRow("balance") << "string.find(string.rep('(', 2^20), '%b()')";
+    QTest::newRow("quadratic lazy") << "string.find(string.rep('a', 2^17), '.-b')";
+    QTest::newRow("match") << "string.match(string.rep('a', 2^17), 'a*a*a*b')";
+    QTest::newRow("gsub") << "string.gsub(string.rep('a', 2^17), '.-b', '')";
+    QTest::newRow("gmatch") << "string.gmatch(string.rep('a', 2^17), '.-b')()";
+    QTest::newRow("balance") << "string.find(string.rep('(', 2^17), '%b()')";
     QTest::newRow("back reference")
-        << "string.find(string.rep('a', 2^20), '(' .. string.rep('a', 2^10) .. ')%1b')";
+        << "string.find(string.rep('a', 2^17), '(' .. string.rep('a', 2^10) .. ')%1b')";
     QTest::newRow("plain near misses")
-        << "string.find(string.rep('a', 2^22), string.rep('a', 2^20) .. 'b', 1, true)";
+        << "string.find(string.rep('a', 2^17), string.rep('a', 2^16) .. 'b', 1, true)";
     QTest::newRow("in a coroutine")
-        << "coroutine.wrap(function() return string.find(string.rep('a', 2^20), '.-b') end)()";
-    QTest::newRow("caught") << "pcall(string.find, string.rep('a', 2^20), '.-b') return 1";
+        << "coroutine.wrap(function() return string.find(string.rep('a', 2^17), '.-b') end)()";
+    QTest::newRow("caught") << "pcall(string.find, string.rep('a', 2^17), '.-b') return 1";
 }
 
 void TestBoundedPatterns::backtrackingStops()

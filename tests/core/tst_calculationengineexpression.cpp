@@ -69,6 +69,10 @@ private slots:
     void allocationBomb_data();
     void allocationBomb();
     void heldMemoryIsRecovered();
+    void stringSizeIsBounded_data();
+    void stringSizeIsBounded();
+    void timeoutWhileCompiling();
+    void binaryTextRefused();
     void nonAsciiText();
 };
 
@@ -395,18 +399,77 @@ void TestCalculationEngineExpression::allocationBomb()
 void TestCalculationEngineExpression::heldMemoryIsRecovered()
 {
     CalculationEngineLuaEngineExpression checker;
-    QVERIFY(evaluateUnhurried(checker, "a = string.rep('a', 6 * 2^20) return 1"));
-    QVERIFY(evaluateUnhurried(checker, "b = string.rep('b', 6 * 2^20) return #a"));
+    // A global of 6 MiB in strings of a quarter MiB, in steps that keep to the time limit.
+    const auto fill = [&checker](const char *name) {
+        const QString step = QString("%1 = %1 or {} for i = 1, 2 do %1[#%1 + 1] = string.rep('%1', 2^18 - 64) end "
+                                     "return #%1")
+                                 .arg(name);
+        for (int i = 0; i < 12; ++i) {
+            if (!evaluateUnhurried(checker, step))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(fill("a"));
+    QVERIFY(fill("b"));
     QVERIFY(checker.allocatedBytes() > 12 * 1024 * 1024);
     // Globals that keep the state above half its cap would make later texts
     // fail: the state starts afresh, with its script functions.
-    QVERIFY(evaluateUnhurried(checker, "c = string.rep('c', 6 * 2^20) return 1"));
+    QVERIFY(fill("c"));
     QVERIFY(checker.allocatedBytes() < CalculationEngineExpression::MemoryLimitBytes / 2);
-    QVERIFY(checker.evaluate("a == nil and b == nil and c == nil or error('kept')"));
+    QVERIFY(checker.evaluate("a == nil and b == nil or error('kept')"));
     QVERIFY(checker.evaluate("placeholder_array_str()"));
-    QVERIFY(evaluateUnhurried(checker, "#string.rep('x', 8 * 2^20)"));
+    QVERIFY(fill("d"));
     QVERIFY(!checker.evaluate("io.read()"));
     QVERIFY(checker.getLastError().endsWith("io.read is not available in expressions"));
+}
+
+// Comparing, converting or formatting a string is one native step, so the
+// checker keeps strings to a quarter MiB.
+void TestCalculationEngineExpression::stringSizeIsBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("largest string") << "#string.rep('x', 2^18 - 64)" << true;
+    QTest::newRow("rep beyond") << "#string.rep('x', 2^18)" << false;
+    QTest::newRow("rep with separator beyond") << "#string.rep('x', 2^17, ',')" << false;
+    QTest::newRow("concatenation beyond") << "local s = string.rep('x', 2^17) return #(s .. s)" << false;
+    QTest::newRow("table.concat beyond") << "#table.concat({string.rep('x', 2^17), string.rep('y', 2^17)})" << false;
+    QTest::newRow("gsub beyond") << "local s = string.rep('x', 2^17) return #s:gsub('^', function() return s end)" << false;
+}
+
+void TestCalculationEngineExpression::stringSizeIsBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    CalculationEngineLuaEngineExpression checker;
+    if (valid) {
+        QVERIFY2(evaluateUnhurried(checker, text), qPrintable(checker.getLastError()));
+    } else {
+        const QString error = errorUnhurried(checker, text);
+        QVERIFY2(error.endsWith("not enough memory"), qPrintable(error));
+    }
+    QVERIFY(evaluateUnhurried(checker, "#string.rep('x', 1000)"));
+}
+
+// The lexer runs no hooks: the text is compiled in pieces, with the time
+// limit looked at in between.
+void TestCalculationEngineExpression::timeoutWhileCompiling()
+{
+    CalculationEngineLuaEngineExpression checker;
+    QString text = "x = 0 ";
+    for (int i = 0; i < 20000; ++i)
+        text += "x = x + 1 ";
+    QVERIFY(!checker.evaluate(text + "return x"));
+    QCOMPARE(checker.getLastError(), QString("Evaluation timeout"));
+}
+
+void TestCalculationEngineExpression::binaryTextRefused()
+{
+    CalculationEngineLuaEngineExpression checker;
+    QVERIFY(!checker.evaluate(QString::fromLatin1("\x1bLua return 1")));
+    QCOMPARE(checker.getLastError(), QString("attempt to load a binary chunk (mode is 't')"));
 }
 
 void TestCalculationEngineExpression::nonAsciiText()

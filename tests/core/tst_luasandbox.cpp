@@ -22,6 +22,7 @@ private slots:
     void nativeLoopsReturnAtOnce_data();
     void nativeLoopsReturnAtOnce();
     void noReachableFinalizers();
+    void weakKeysLastOneEvaluation();
 
 private:
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -45,13 +46,7 @@ void TestLuaSandbox::refused_data()
         {"io.popen('ls')", "io.popen is not available in expressions"},
         {"io.input()", "io.input is not available in expressions"},
         {"io.tmpfile()", "io.tmpfile is not available in expressions"},
-        {"debug.getregistry()['FILE*'].read()", "file:read is not available in expressions"},
-        {"debug.getregistry()['FILE*'].__index.write()", "file:write is not available in expressions"},
-        {"debug.getregistry()['FILE*'].close()", "file:close is not available in expressions"},
-        {"debug.getregistry()['FILE*'].lines()", "file:lines is not available in expressions"},
-        {"debug.getregistry()['FILE*'].seek()", "file:seek is not available in expressions"},
         {"io.stdout:write('x')", "attempt to index a nil value (field 'stdout')"},
-        {"debug.getregistry()._LOADED.io.read()", "io.read is not available in expressions"},
         {"package.loaded.io.open('x')", "io.open is not available in expressions"},
         {"require('io').open('x')", "io.open is not available in expressions"},
         {"os.execute('true')", "os.execute is not available in expressions"},
@@ -69,16 +64,23 @@ void TestLuaSandbox::refused_data()
         {"debug.sethook(print, 'c')", "debug.sethook is not available in expressions"},
         {"debug.sethook()", "debug.sethook is not available in expressions"},
         {"debug.debug()", "debug.debug is not available in expressions"},
+        // The registry holds the libraries' metatables (file handles among
+        // them); the writing functions reach into other functions and frames.
+        {"debug.getregistry()", "debug.getregistry is not available in expressions"},
+        {"debug.setupvalue(function() return string end, 1, {})", "debug.setupvalue is not available in expressions"},
+        {"debug.upvaluejoin(print, 1, print, 1)", "debug.upvaluejoin is not available in expressions"},
+        {"debug.setuservalue(string.gmatch('a', 'a'), {})", "debug.setuservalue is not available in expressions"},
+        {"debug.setlocal(1, 1, 0)", "debug.setlocal is not available in expressions"},
+        {"debug.setmetatable(10, {__index = math})",
+         "debug.setmetatable on non-tables is not available in expressions"},
+        {"debug.setmetatable(select(3, debug.getupvalue(string.gmatch('a', 'a'), 3)), {})",
+         "debug.setmetatable on non-tables is not available in expressions"},
+        {"collectgarbage('setpause', 0)", "collectgarbage('setpause') is not available in expressions"},
+        {"collectgarbage('setstepmul', 1e9)", "collectgarbage('setstepmul') is not available in expressions"},
         {"setmetatable({}, {__gc = function() while true do end end})",
          "setmetatable: __gc metamethods are not available in expressions"},
         {"debug.setmetatable({}, {__gc = print})",
          "debug.setmetatable: __gc metamethods are not available in expressions"},
-        {"table.move({}, 1, 2^62, 1)", "too many elements to move"},
-        {"table.move({}, -2^62, 2^62, 1)", "too many elements to move"},
-        {"table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 1)",
-         "table too large for 'insert'"},
-        {"table.remove(setmetatable({}, {__len = function() return 2^40 end}), 1)",
-         "table too large for 'remove'"},
     };
     for (const auto &row : rows)
         QTest::newRow(row.text) << QString::fromLatin1(row.text) << QString::fromLatin1(row.error);
@@ -146,18 +148,22 @@ void TestLuaSandbox::stillWorking_data()
              "debug.getinfo(1, 'S').what == 'main'",
              "select(2, debug.getupvalue(function() return string end, 1)) == _ENV",
              "debug.getupvalue(load, 1) == nil and debug.getupvalue(print, 1) == nil",
-             "debug.setupvalue(load, 1, 0) == nil",
              "load('return 5')() == 5",
              "load('return y', 'chunk', 't', {y = 6})() == 6",
              "load(coroutine.wrap(function() coroutine.yield('return ') coroutine.yield('8') end))() == 8",
              "select(2, load(string.dump(function() return 1 end))):find('binary') ~= nil",
              "select(2, load(string.dump(function() return 1 end), 'b', 'b')):find('binary') ~= nil",
+             "select(2, load(string.dump(function() return 1 end))) == 'binary chunks are not available in expressions'",
+             "select(2, load(coroutine.wrap(function() coroutine.yield(string.dump(function() end)) end))):find('binary') ~= nil",
+             "debug.setmetatable({}, {__index = {a = 1}}).a == 1",
+             "collectgarbage('step') ~= nil and collectgarbage('isrunning')",
+             "collectgarbage('stop') == 0 and not collectgarbage('isrunning') and collectgarbage('restart') == 0",
+             "#string.rep('ab', 2^17 - 64) == 2^18 - 128",
+             "string.rep('ab', 3, ', ') == 'ab, ab, ab' and string.rep('-', 5) == '-----'",
              "require('string') == string and require('math') == math",
              "#package.searchers == 1",
              "getmetatable(setmetatable({}, {__index = {a = 1}})).__index.a == 1",
-             "debug.setmetatable(10, nil) == 10",
              "io.stdin == nil and io.stdout == nil and io.stderr == nil",
-             "debug.getregistry()._IO_input == nil and debug.getregistry()._IO_output == nil",
              "pcall(error, 'x') == false",
              "select(2, xpcall(error, function(m) return m .. '!' end, 'x')) == 'x!'",
              "(function() local co = coroutine.wrap(function() local ok, v = pcall(coroutine.yield, 1) "
@@ -241,8 +247,13 @@ void TestLuaSandbox::nativeLoopsReturnAtOnce_data()
     QTest::newRow("empty rep") << "#string.rep('', 2^50)" << true;
     QTest::newRow("empty rep with separator") << "#string.rep('', math.maxinteger, '')" << true;
     QTest::newRow("move") << "table.move({}, 1, math.maxinteger, 1)" << false;
+    QTest::newRow("move far") << "table.move({}, 1, 2^62, 1)" << false;
+    QTest::newRow("insert, huge length")
+        << "table.insert(setmetatable({}, {__len = function() return 2^40 end}), 1, 1) return 1" << false;
+    QTest::newRow("remove, huge length")
+        << "table.remove(setmetatable({}, {__len = function() return 2^40 end}), 1) return 1" << false;
     QTest::newRow("insert") << "table.insert(setmetatable({}, {__len = os.time}), 1, 1) return 1" << false;
-    // The length is read once: a second reading cannot lift the cap.
+    // The length is read once, so a second, larger reading changes nothing.
     QTest::newRow("insert, length small at first")
         << "local n = 0 local t = setmetatable({}, {__len = function() n = n + 1 "
            "if n == 1 then return 0 end return 2^40 end}) table.insert(t, 1, 1) return 1"
@@ -271,23 +282,46 @@ void TestLuaSandbox::nativeLoopsReturnAtOnce()
 void TestLuaSandbox::noReachableFinalizers()
 {
     // Finalizers run without hooks: one that loops would hang the collection
-    // or the checker's destruction for good.
+    // or the checker's destruction for good. Every metatable a text can reach
+    // gets one that loops.
     const QString text = "local loop = function() while true do end end "
                          "local function poison(v) local mt = debug.getmetatable(v) "
-                         "  if type(mt) == 'table' then mt.__gc = loop end end "
-                         "for k, v in pairs(debug.getregistry()) do poison(k) poison(v) end "
-                         "for k, v in pairs(io) do poison(v) end "
-                         "for k, v in pairs(package.loaded) do poison(v) end "
-                         "debug.getregistry()._LOADED = nil "
+                         "  if type(mt) == 'table' then rawset(mt, '__gc', loop) end end "
+                         "for _, library in pairs(package.loaded) do poison(library) "
+                         "  if type(library) == 'table' then for _, v in pairs(library) do poison(v) end end end "
+                         "poison('') poison(string.gmatch('a', 'a')) "
+                         "poison(select(2, debug.getupvalue(string.gmatch('a', 'a'), 3))) "
+                         "local mt = {} setmetatable({}, mt) mt.__gc = loop "
                          "collectgarbage() collectgarbage() return 1";
     QElapsedTimer timer;
     timer.start();
     {
         CalculationEngineLuaEngineExpression checker;
-        checker.evaluate(text);
+        QVERIFY(evaluateUnhurried(checker, text));
         checker.evaluate("collectgarbage() return 1");
     }
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// Lua's collector settles tables with weak keys and strong values in time
+// that grows with the square of their entries: such a chain built up over
+// many keystrokes held one collection for a second. Within an evaluation the
+// time limit bounds them; afterwards their metatables lose the mode.
+void TestLuaSandbox::weakKeysLastOneEvaluation()
+{
+    LuaProbe checker;
+    QCOMPARE(checker.run("k = setmetatable({}, {__mode = 'k'}) kv = setmetatable({}, {__mode = 'kv'}) "
+                         "v = setmetatable({}, {__mode = 'v'}) later = setmetatable({}, {}) "
+                         "getmetatable(later).__mode = 'k' "
+                         "return getmetatable(k).__mode .. getmetatable(later).__mode"),
+             QByteArray("kk"));
+    QCOMPARE(checker.run("return tostring(getmetatable(k).__mode) .. tostring(getmetatable(later).__mode) "
+                         ".. getmetatable(kv).__mode .. getmetatable(v).__mode"),
+             QByteArray("nilnilkvv"));
+    // Weak keys still work within one evaluation.
+    QCOMPARE(checker.run("local t = setmetatable({}, {__mode = 'k'}) t[{}] = 1 collectgarbage() "
+                         "return tostring(next(t))"),
+             QByteArray("nil"));
 }
 
 QTEST_GUILESS_MAIN(TestLuaSandbox)

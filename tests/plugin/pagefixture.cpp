@@ -37,8 +37,51 @@ void countReferences(const CfgNode *node, QMap<int, int> &counts)
 
 } // namespace
 
+PageCore::PageCore(Configurator *configurator)
+    : m_configurator(configurator)
+{
+}
+
+void PageCore::notifyConfigurationChanged()
+{
+    m_configurator->notifyConfigurationChanged();
+}
+
+tagEnumStatusCode PageCore::getConfigurationFolderName(QString &name)
+{
+    return m_configurator->getConfigurationFolderName(name);
+}
+
+tagEnumStatusCode PageCore::getNodeContainer(ZAV_CFG_NodeContainer *&container)
+{
+    if (withoutRoot)
+        return EnumStatusCode_Bad;
+    return m_configurator->getNodeContainer(container);
+}
+
+tagEnumStatusCode PageCore::registerTaskSettings(TaskSettings *settings)
+{
+    return m_configurator->registerTaskSettings(settings);
+}
+
+tagEnumStatusCode PageCore::getTaskHandler(TaskHandler *&handler)
+{
+    return m_configurator->getTaskHandler(handler);
+}
+
+void PageCore::setStatusText(const QString &text)
+{
+    m_configurator->setStatusText(text);
+}
+
+void PageCore::notifyActionChanged()
+{
+    m_configurator->notifyActionChanged();
+}
+
 PageFixture::PageFixture()
     : core(new Configurator)
+    , pageCore(core.get())
 {
     const QString source = QStringLiteral(ZAV_SOURCE_DIR "/examples");
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
@@ -129,10 +172,10 @@ bool PageFixture::load(bool show)
         QObject::connect(page, &ZAV_CalculationEnginePluginGui::configurationChanged, core.get(),
                          &Configurator::notifyConfigurationChanged);
     }
-    page->init(core.get(), folder());
+    page->init(&pageCore, folder());
     TasksXmlParser parser(nullptr, &core->folder()->document());
     page->setEngineActive(parser.findLibrary(QStringLiteral("CalculationEngine")));
-    core->registerTaskSettings(page->getTaskSettings());
+    pageCore.registerTaskSettings(page->getTaskSettings());
     const tagEnumStatusCode status = page->loadSubscription(core->folder()->subscriptionFilePath(), error);
     if (status != EnumStatusCode_Good) {
         qWarning().noquote() << QStringLiteral("loadSubscription: 0x%1").arg(status, 8, 16, QLatin1Char('0'))

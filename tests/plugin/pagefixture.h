@@ -2,6 +2,8 @@
 
 #include "messageanswers.h"
 
+#include <interfaces/zav_cfg_coreinterface.h>
+
 #include <QList>
 #include <QMap>
 #include <QMessageBox>
@@ -20,8 +22,29 @@ class TaskHandler;
 class ZAV_CalculationEnginePluginGui;
 class ZAV_TableView;
 
+// The core interface the page is given: the configurator's, except that a test can take the
+// configuration root away.
+class PageCore : public ZAV_CFG_CoreInterface
+{
+public:
+    explicit PageCore(Configurator *configurator);
+
+    void notifyConfigurationChanged() override;
+    tagEnumStatusCode getConfigurationFolderName(QString &name) override;
+    tagEnumStatusCode getNodeContainer(ZAV_CFG_NodeContainer *&container) override;
+    tagEnumStatusCode registerTaskSettings(TaskSettings *settings) override;
+    tagEnumStatusCode getTaskHandler(TaskHandler *&handler) override;
+    void setStatusText(const QString &text) override;
+    void notifyActionChanged() override;
+
+    bool withoutRoot = false;
+
+private:
+    Configurator *m_configurator;
+};
+
 // The main page on a copy of the example folder (examples/), opened by the host stand-in
-// (the configurator's Configurator as core interface) and loaded as the plug-in's load does:
+// (the configurator's Configurator behind the core interface PageCore) and loaded as the plug-in's load does:
 // init, setEngineActive from the task document, registerTaskSettings, loadSubscription,
 // populate; then shown as the plug-in's show does. Before load() the copy can be changed
 // (writeFile, setEngineEntry). The destructor unloads (clear) and deletes the page before the
@@ -80,5 +103,6 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<Configurator> core;
+    PageCore pageCore;
     ZAV_CalculationEnginePluginGui *page = nullptr;
 };

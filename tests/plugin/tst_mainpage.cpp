@@ -5,6 +5,7 @@
 #include "plugin/zav_calculationengineplugingui.h"
 #include "widgets/expressioneditor.h"
 
+#include <configlib/treemodel.h>
 #include <tasklib/taskwizard.h>
 #include <widgetlib/zav_tableview.h>
 #include <widgetlib/zav_treeviewwidget.h>
@@ -316,6 +317,10 @@ private slots:
         QVERIFY2(actions.contains(QStringLiteral("[Modify Trigger Settings]")), qPrintable(actions.join(',')));
         QVERIFY(actions.contains(QStringLiteral("[Add]")));
         QCOMPARE(details(page).value(1), loaded ? QStringLiteral("Server1.Text") : QString());
+        const QList<TreeModel *> trees = page->findChildren<TreeModel *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(trees.size(), loaded ? 4 : 0);
+        for (TreeModel *tree : trees)
+            QCOMPARE(tree->headerData(0, Qt::Horizontal).toString(), QStringLiteral("[ZAV Namespace]"));
     }
 };
 
