@@ -124,6 +124,10 @@ tagEnumStatusCode ZAV_CalculationEnginePluginClass::load(QDomNode *document, boo
     if (!m_pPage)
         return EnumStatusCode_Bad;
 
+    // A configuration loaded before goes first, as at unload: a failing file must not leave
+    // its actions in the table.
+    if (m_isLoaded)
+        m_pPage->clear();
     m_isLoaded = true;
     m_pTaskDocument = document;
     delete m_pTasksXmlParser;

@@ -228,6 +228,19 @@ private slots:
         }
     }
 
+    // Loaded again without an unload, a failing file leaves none of the earlier actions.
+    void failedReloadShowsNoAction()
+    {
+        PluginFixture fixture;
+        QCOMPARE(fixture.load(), EnumStatusCode_Good);
+        QCOMPARE(fixture.rows().size(), 10);
+        fixture.files.setActionLines({ValidLine, withState(QStringLiteral("Bogus"))});
+        QCOMPARE(fixture.load(), EnumStatusCode_Good);
+        QCOMPARE(fixture.reports.reports.size(), 1);
+        QVERIFY(fixture.rows().isEmpty());
+        QVERIFY(fixture.savedActionLines().isEmpty());
+    }
+
     // Every invalid file is backed up, whatever its name; the backup goes beside it.
     void backups_data()
     {
