@@ -10,7 +10,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPluginLoader>
+#include <QTableView>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -113,6 +116,36 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(page, "configurationChanged"));
         QCOMPARE(fixture.core()->changeNotices, 1);
         QVERIFY(fixture.core()->isModified());
+    }
+
+    // The host owns the page and may delete it: the plug-in then has none to use, and makes a
+    // new one when asked for it.
+    void pageDeletedByTheHost()
+    {
+        PluginFixture fixture;
+        QVERIFY(fixture.loadAndShow());
+        ZAV_CFG_PluginInterface *plugin = fixture.plugin();
+        QPointer<QWidget> page = fixture.page();
+        delete page.data();
+        QVERIFY(!page);
+
+        QCOMPARE(plugin->hide(), EnumStatusCode_Good);
+        QCOMPARE(plugin->show(nullptr), EnumStatusCode_Good);
+        QList<QPair<int, int>> entries;
+        QCOMPARE(plugin->appendEngineEntry(entries), EnumStatusCode_Good);
+        QVERIFY(entries.isEmpty());
+        const QString before = fixture.document().toString();
+        QCOMPARE(plugin->save(&fixture.document()), EnumStatusCode_Good);
+        QCOMPARE(fixture.document().toString(), before);
+        QCOMPARE(plugin->setLanguage(QStringLiteral("XX")), EnumStatusCode_Good);
+        QCOMPARE(plugin->unload(), EnumStatusCode_Good);
+        QCOMPARE(plugin->load(&fixture.document()), EnumStatusCode_Bad);
+
+        std::unique_ptr<QWidget> renewed(plugin->getWidget());
+        QVERIFY(renewed);
+        QCOMPARE(plugin->load(&fixture.document()), EnumStatusCode_Good);
+        QCOMPARE(renewed->findChild<QTableView *>()->model()->rowCount(), 10);
+        QCOMPARE(plugin->unload(), EnumStatusCode_Good);
     }
 
     // The translation file lies beside the program, in a folder with capitals: only the file's
