@@ -116,7 +116,8 @@ ZAV_CalculationEnginePluginGui::ZAV_CalculationEnginePluginGui(QWidget *, Qt::Wi
 ZAV_CalculationEnginePluginGui::~ZAV_CalculationEnginePluginGui()
 {
     // The tree views have no parent; unload deletes them, but a page destroyed without
-    // one must not leave them behind.
+    // one must not leave them behind. The expression view lets go of the actions' blocks first.
+    clearDetails();
     deleteTreesAndWizards();
     m_proxyModel.setSourceModel(nullptr);
     delete m_pUi;
@@ -1044,7 +1045,18 @@ void ZAV_CalculationEnginePluginGui::forgetInWizard(const QList<QSharedPointer<C
     }
 }
 
-bool ZAV_CalculationEnginePluginGui::runWizard(int wizardType, CalculationEngineAction *action)
+bool ZAV_CalculationEnginePluginGui::runWizard(int wizardType, CalculationEngineAction *target)
+{
+    const QPointer<CalculationEngineAction> action = target;
+    const QPointer<VariableTrigger> previous = dynamic_cast<VariableTrigger *>(action->getTriggerInterface());
+    const bool accepted = execWizard(wizardType, action);
+    // A variable trigger the action left follows the actions that still use it.
+    if (previous && (!action || action->getTriggerInterface() != static_cast<CfgTriggerInterface *>(previous.data())))
+        refreshLeftTrigger(previous);
+    return accepted;
+}
+
+bool ZAV_CalculationEnginePluginGui::execWizard(int wizardType, CalculationEngineAction *action)
 {
     m_pActionWizard->setWizardType(wizardType);
     if (wizardType == ActionWizard::WizardType_ActionDestination) {
@@ -1134,11 +1146,7 @@ void ZAV_CalculationEnginePluginGui::runTriggerWizard(int wizardType, Calculatio
 
 void ZAV_CalculationEnginePluginGui::modifyTriggerTypeActionHandler()
 {
-    CalculationEngineAction *action = wizardAction(getSelectedAction(), NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_TriggerType, action, true);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_TriggerType, getSelectedAction(), NeedsRoot, true);
 }
 
 void ZAV_CalculationEnginePluginGui::modifyTriggerSettingsActionHandler()
@@ -1170,11 +1178,10 @@ void ZAV_CalculationEnginePluginGui::modifyTriggerSettingsActionHandler()
 
 void ZAV_CalculationEnginePluginGui::processExpressionComposerHandler()
 {
-    CalculationEngineAction *action = wizardAction(getSelectedAction(), NeedsRoot);
-    if (!action)
+    CalculationEngineAction *action = getSelectedAction();
+    if (!wizardAction(action, NeedsRoot))
         return;
-    runTriggerWizard(ActionWizard::WizardType_ActionExpression, action, true);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(ActionWizard::WizardType_ActionExpression, action, NeedsRoot, true);
     handleTableSelectionChangedSlot();
 }
 
@@ -1197,31 +1204,32 @@ void ZAV_CalculationEnginePluginGui::modifyDestinationItemHandler()
     }
 }
 
+// A trigger run on the action, told to the core after the run whatever its end.
+void ZAV_CalculationEnginePluginGui::runNotifiedTriggerWizard(int wizardType, CalculationEngineAction *action,
+                                                              unsigned needs, bool askForChanges)
+{
+    if (!wizardAction(action, needs))
+        return;
+    runTriggerWizard(wizardType, action, askForChanges);
+    notifyActionChanged();
+}
+
 void ZAV_CalculationEnginePluginGui::triggerTypeItemChangedHandler()
 {
-    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsOneRow | NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_ItemTriggerSettings, action, true);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_ItemTriggerSettings, takeEditedAction(),
+                             NeedsOneRow | NeedsRoot, true);
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeTimerChangedHandler()
 {
-    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsCondition | NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_TimerTriggerSettings, action, false);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_TimerTriggerSettings, takeEditedAction(),
+                             NeedsCondition | NeedsRoot, false);
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeVariableChangedHandler()
 {
-    CalculationEngineAction *action = wizardAction(takeEditedAction(), NeedsCondition | NeedsRoot);
-    if (!action)
-        return;
-    runTriggerWizard(TaskWizard::WizardType_VariableTriggerSettings, action, false);
-    notifyActionChanged();
+    runNotifiedTriggerWizard(TaskWizard::WizardType_VariableTriggerSettings, takeEditedAction(),
+                             NeedsCondition | NeedsRoot, false);
 }
 
 void ZAV_CalculationEnginePluginGui::triggerTypeAddTimerChangedHandler()
@@ -1241,7 +1249,9 @@ void ZAV_CalculationEnginePluginGui::triggerTypeAddVariableChangedHandler()
         return;
     // Guarded: the run may delete the trigger it replaces.
     const QPointer<Trigger> previous = dynamic_cast<Trigger *>(action->getTriggerInterface());
-    if (runWizard(TaskWizard::WizardType_AddVariableTrigger, action)) {
+    if (runWizard(TaskWizard::WizardType_AddVariableTrigger, action) && action) {
+        // The new trigger's placeholders follow the action's state.
+        refreshPlaceholders(action);
         notifyActionChanged();
         updateStatusText();
         emit configurationChanged();

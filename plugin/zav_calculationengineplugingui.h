@@ -158,7 +158,10 @@ private:
     CalculationEngineAction *wizardAction(CalculationEngineAction *action, unsigned needs) const;
     // One run on the action: type, data, restart, exec; true when accepted.
     bool runWizard(int wizardType, CalculationEngineAction *action);
+    bool execWizard(int wizardType, CalculationEngineAction *action);
     void runTriggerWizard(int wizardType, CalculationEngineAction *action, bool askForChanges);
+    void runNotifiedTriggerWizard(int wizardType, CalculationEngineAction *action, unsigned needs,
+                                  bool askForChanges);
     // The wizard forgets its action when it is one of these.
     void forgetInWizard(const QList<QSharedPointer<CalculationEngineAction>> &actions);
 

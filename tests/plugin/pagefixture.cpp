@@ -10,11 +10,15 @@
 #include <configurator/configurationfolder.h>
 #include <configurator/configurator.h>
 #include <interfaces/zav_cfg_nodecontainer.h>
+#include <tasklib/actiontextblock.h>
+#include <tasklib/placeholderreference.h>
 #include <tasklib/taskhandler.h>
+#include <tasklib/variabletrigger.h>
 #include <tasklib/tasksxmlparser.h>
 #include <widgetlib/zav_tableview.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QMenu>
 #include <QtTest>
@@ -154,6 +158,33 @@ void PageFixture::setActionLines(const QStringList &lines)
     writeFile(QStringLiteral("Tasks/Subscriptions.txt"), result.toUtf8());
 }
 
+void PageFixture::copyActionLine(const QString &actionId, const QString &copyId, const QString &state)
+{
+    const QString text = QString::fromUtf8(readBytes(subscriptionFile()));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() > 2 && fields.at(0).endsWith(QLatin1String("PROCESSING")) && fields.at(1) == actionId) {
+            fields[0] = QStringLiteral("PROCESSING");
+            fields[1] = copyId;
+            fields[2] = state;
+            writeFile(QStringLiteral("Tasks/Subscriptions.txt"),
+                      (text + fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no line of %1").arg(actionId)));
+}
+
+bool PageFixture::variablePlaceholdersOn(const QString &triggerId) const
+{
+    auto *trigger = qobject_cast<VariableTrigger *>(handler()->getTrigger(triggerId));
+    for (ActionTextBlock *block : trigger ? trigger->getTextBlocks() : QMap<int, ActionTextBlock *>()) {
+        if (block->isPlaceholder() && block->getPlaceHolderReference())
+            return block->getPlaceHolderReference()->getStatus();
+    }
+    return false;
+}
+
 bool PageFixture::load(bool show)
 {
     Error error;
@@ -255,6 +286,40 @@ void PageFixture::select(const QStringList &actionIds)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
                           view->visualRect(cell).center());
     }
+}
+
+void PageFixture::clickCell(const QString &actionId, int column, Qt::KeyboardModifiers modifiers, bool twice)
+{
+    ZAV_TableView *view = table();
+    const QModelIndex cell = index(actionId, column);
+    QVERIFY2(cell.isValid(), qPrintable(actionId));
+    view->scrollTo(cell);
+    const QPoint point = view->visualRect(cell).center();
+    if (twice)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, point);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, point);
+}
+
+QWidget *PageFixture::openEditor()
+{
+    ZAV_TableView *view = table();
+    QTest::keyClick(view, Qt::Key_F2);
+    QTest::qWaitFor([view] { return view->indexWidget(view->currentIndex()) != nullptr; });
+    return view->indexWidget(view->currentIndex());
+}
+
+void PageFixture::chooseInEditor(const QString &text)
+{
+    QPointer<QComboBox> combo = qobject_cast<QComboBox *>(openEditor());
+    QVERIFY(combo);
+    const int item = combo->findText(text);
+    QVERIFY2(item >= 0, qPrintable(text));
+    combo->setCurrentIndex(item);
+    QTest::keyClick(combo, Qt::Key_Return);
+    // The view commits and closes the editor from the event loop.
+    QTRY_VERIFY(!combo);
+    QTest::qWait(0);
 }
 
 QStringList PageFixture::selectedIds() const

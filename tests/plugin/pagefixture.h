@@ -67,6 +67,10 @@ public:
     void setEngineEntry(bool on);
     // Replaces the preprocessing lines of the subscription file with these.
     void setActionLines(const QStringList &lines);
+    // Appends a copy of the action's line under another id and state ("Active", "Inactive").
+    void copyActionLine(const QString &actionId, const QString &copyId, const QString &state);
+    // Whether the condition placeholders of the variable trigger are on.
+    bool variablePlaceholdersOn(const QString &triggerId) const;
 
     // Opens the folder (the first time) and runs the load road; false with the failing step's
     // status printed.
@@ -85,6 +89,15 @@ public:
     // Clicks the rows, the first plainly, the others with Ctrl, as a user selects.
     void select(const QStringList &actionIds);
     QStringList selectedIds() const;
+    // Clicks the cell (twice: a double click) as a user does.
+    void clickCell(const QString &actionId, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                   bool twice = false);
+    // Opens the editor of the current cell with the edit key (a click on a cell that was
+    // selected already opens it by itself after the double-click interval); null for none.
+    QWidget *openEditor();
+    // Opens the current cell's combo box, chooses the entry and commits; returns once the view
+    // has closed the editor (a run the edit defers has then had its turn).
+    void chooseInEditor(const QString &text);
     // Brings the context menu up over the table and answers the entries it offered.
     QStringList contextMenu(const QString &choose = QString());
 

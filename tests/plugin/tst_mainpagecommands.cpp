@@ -74,15 +74,6 @@ QList<bool> placeholderStatus(const CalculationEngineAction &action)
     return result;
 }
 
-bool variablePlaceholdersOn(VariableTrigger *trigger)
-{
-    for (ActionTextBlock *block : trigger->getTextBlocks()) {
-        if (block->isPlaceholder())
-            return block->getPlaceHolderReference()->getStatus();
-    }
-    return false;
-}
-
 QGroupBox *engineSwitch(QWidget *page)
 {
     return page->findChild<QGroupBox *>(QStringLiteral("m_pActivateCalculationEngineGroupBox"));
@@ -273,39 +264,27 @@ private slots:
     void toggleSharedVariableTrigger()
     {
         PageFixture fixture;
-        QFile file(fixture.subscriptionFile());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        file.close();
-        QString line;
-        for (const QString &candidate : text.split(QLatin1Char('\n'))) {
-            if (candidate.startsWith(QLatin1String("PROCESSING\tAction_4\t")))
-                line = candidate;
-        }
-        QVERIFY(!line.isEmpty());
-        line.replace(QStringLiteral("Action_4"), QStringLiteral("Action_11"));
-        fixture.writeFile(QStringLiteral("Tasks/Subscriptions.txt"), (text + line + QLatin1Char('\n')).toUtf8());
+        fixture.copyActionLine(QStringLiteral("Action_4"), QStringLiteral("Action_11"), QStringLiteral("Active"));
         QVERIFY(fixture.load());
-        auto *trigger = qobject_cast<VariableTrigger *>(fixture.handler()->getTrigger(QStringLiteral("HighTemperature")));
-        QVERIFY(trigger);
-        QCOMPARE(trigger->getActions().size(), 2);
-        QVERIFY(variablePlaceholdersOn(trigger));
+        const QString trigger = QStringLiteral("HighTemperature");
+        QCOMPARE(qobject_cast<VariableTrigger *>(fixture.handler()->getTrigger(trigger))->getActions().size(), 2);
+        QVERIFY(fixture.variablePlaceholdersOn(trigger));
 
         fixture.select({QStringLiteral("Action_4")});
         fixture.contextMenu(QStringLiteral("Toggle Action State On/Off"));
         QVERIFY(!fixture.action(QStringLiteral("Action_4"))->getIsActive());
-        QVERIFY(variablePlaceholdersOn(trigger));
+        QVERIFY(fixture.variablePlaceholdersOn(trigger));
 
         fixture.select({QStringLiteral("Action_11")});
         fixture.contextMenu(QStringLiteral("Toggle Action State On/Off"));
-        QVERIFY(!variablePlaceholdersOn(trigger));
+        QVERIFY(!fixture.variablePlaceholdersOn(trigger));
 
         fixture.select({QStringLiteral("Action_11"), QStringLiteral("Action_4")});
         fixture.contextMenu(QStringLiteral("Toggle Action State On/Off"));
         QVERIFY(fixture.action(QStringLiteral("Action_4"))->getIsActive());
-        QVERIFY(variablePlaceholdersOn(trigger));
+        QVERIFY(fixture.variablePlaceholdersOn(trigger));
         fixture.contextMenu(QStringLiteral("Toggle Action State On/Off"));
-        QVERIFY(!variablePlaceholdersOn(trigger));
+        QVERIFY(!fixture.variablePlaceholdersOn(trigger));
 
         // Switched on, the trigger follows its actions, which are both off.
         fixture.table()->clearSelection();
@@ -314,7 +293,7 @@ private slots:
         QVERIFY(!fixture.page->isEngineActive());
         flipSwitch(fixture.page);
         QVERIFY(fixture.page->isEngineActive());
-        QVERIFY(!variablePlaceholdersOn(trigger));
+        QVERIFY(!fixture.variablePlaceholdersOn(trigger));
     }
 
     void switchOff_data()

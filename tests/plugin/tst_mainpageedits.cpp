@@ -18,38 +18,6 @@ namespace {
 const int TriggerSettingsColumn = CalculationEngineTableModel::TriggerSettingsColumn;
 const int UpdateRateColumn = CalculationEngineTableModel::UpdateRateColumn;
 
-// Clicks a cell as a user does, with Ctrl when asked.
-void click(PageFixture &fixture, const QString &actionId, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    ZAV_TableView *view = fixture.table();
-    const QModelIndex cell = fixture.index(actionId, column);
-    QVERIFY(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(cell).center());
-}
-
-// Opens the editor of the current cell with the edit key; a click on a cell that was
-// selected already opens it by itself after the double-click interval.
-template <typename Editor>
-Editor *openEditor(PageFixture &fixture)
-{
-    ZAV_TableView *view = fixture.table();
-    QTest::keyClick(view, Qt::Key_F2);
-    QTest::qWaitFor([view] { return view->indexWidget(view->currentIndex()) != nullptr; });
-    return qobject_cast<Editor *>(view->indexWidget(view->currentIndex()));
-}
-
-void chooseAndCommit(QComboBox *combo, const QString &text)
-{
-    QVERIFY(combo);
-    const int item = combo->findText(text);
-    QVERIFY2(item >= 0, qPrintable(text));
-    combo->setCurrentIndex(item);
-    QPointer<QComboBox> editor = combo;
-    QTest::keyClick(combo, Qt::Key_Return);
-    // The view commits and closes the editor from the event loop.
-    QTRY_VERIFY(!editor);
-}
-
 void typeAndCommit(QSpinBox *spin, const QString &digits)
 {
     QVERIFY(spin);
@@ -79,14 +47,17 @@ private slots:
         PageFixture fixture;
         QVERIFY(fixture.load());
         MessageAnswers messages;
-        click(fixture, QStringLiteral("Action_1"), TriggerSettingsColumn);
+        fixture.clickCell(QStringLiteral("Action_1"), TriggerSettingsColumn);
         QSignalSpy changed(fixture.page, SIGNAL(configurationChanged()));
         QSignalSpy actionChanged(fixture.core.get(), SIGNAL(actionChanged()));
 
-        auto *combo = openEditor<QComboBox>(fixture);
+        QPointer<QComboBox> combo = qobject_cast<QComboBox *>(fixture.openEditor());
         QVERIFY(combo);
         QCOMPARE(combo->currentText(), QStringLiteral("Timer_1s"));
-        chooseAndCommit(combo, QStringLiteral("Timer_Shift"));
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QTRY_VERIFY(!combo);
+        QCOMPARE(changed.count(), 0);
+        fixture.chooseInEditor(QStringLiteral("Timer_Shift"));
 
         QCOMPARE(fixture.action(QStringLiteral("Action_1"))->getTriggerId(), QStringLiteral("Timer_Shift"));
         QCOMPARE(changed.count(), 1);
@@ -98,8 +69,8 @@ private slots:
             fixture.action(QStringLiteral("Action_1")).data()));
 
         // The timer it already has changes nothing.
-        click(fixture, QStringLiteral("Action_1"), TriggerSettingsColumn);
-        chooseAndCommit(openEditor<QComboBox>(fixture), QStringLiteral("Timer_Shift"));
+        fixture.clickCell(QStringLiteral("Action_1"), TriggerSettingsColumn);
+        fixture.chooseInEditor(QStringLiteral("Timer_Shift"));
         QCOMPARE(changed.count(), 1);
     }
 
@@ -109,20 +80,20 @@ private slots:
     {
         PageFixture fixture;
         QVERIFY(fixture.load());
-        click(fixture, QStringLiteral("Action_6"), 0);
-        click(fixture, QStringLiteral("Action_1"), TriggerSettingsColumn, Qt::ControlModifier);
-        click(fixture, QStringLiteral("Action_1"), TriggerSettingsColumn, Qt::ControlModifier);
+        fixture.clickCell(QStringLiteral("Action_6"), 0);
+        fixture.clickCell(QStringLiteral("Action_1"), TriggerSettingsColumn, Qt::ControlModifier);
+        fixture.clickCell(QStringLiteral("Action_1"), TriggerSettingsColumn, Qt::ControlModifier);
         QCOMPARE(fixture.selectedIds(), QStringList{QStringLiteral("Action_6")});
         QCOMPARE(fixture.table()->currentIndex(), fixture.index(QStringLiteral("Action_1"), TriggerSettingsColumn));
 
-        chooseAndCommit(openEditor<QComboBox>(fixture), QStringLiteral("Timer_Shift"));
+        fixture.chooseInEditor(QStringLiteral("Timer_Shift"));
         QCOMPARE(fixture.action(QStringLiteral("Action_1"))->getTriggerId(), QStringLiteral("Timer_Shift"));
         QCOMPARE(fixture.action(QStringLiteral("Action_6"))->getTriggerId(), QStringLiteral("Timer_1s"));
 
-        click(fixture, QStringLiteral("Action_1"), UpdateRateColumn, Qt::ControlModifier);
-        click(fixture, QStringLiteral("Action_1"), UpdateRateColumn, Qt::ControlModifier);
+        fixture.clickCell(QStringLiteral("Action_1"), UpdateRateColumn, Qt::ControlModifier);
+        fixture.clickCell(QStringLiteral("Action_1"), UpdateRateColumn, Qt::ControlModifier);
         QCOMPARE(fixture.selectedIds(), QStringList{QStringLiteral("Action_6")});
-        typeAndCommit(openEditor<QSpinBox>(fixture), QStringLiteral("250"));
+        typeAndCommit(qobject_cast<QSpinBox *>(fixture.openEditor()), QStringLiteral("250"));
         QCOMPARE(fixture.action(QStringLiteral("Action_1"))->getSubscriptionInfo()->getUpdateRate(), 250u);
         QCOMPARE(fixture.action(QStringLiteral("Action_6"))->getSubscriptionInfo()->getUpdateRate(), 1000u);
     }
@@ -154,11 +125,11 @@ private slots:
         PageFixture fixture;
         QVERIFY(fixture.load());
         const int subscriptions = fixture.handler()->getSubscriptionInfos().size();
-        click(fixture, actionId, UpdateRateColumn);
+        fixture.clickCell(actionId, UpdateRateColumn);
         QSignalSpy changed(fixture.page, SIGNAL(configurationChanged()));
         QSignalSpy actionChanged(fixture.core.get(), SIGNAL(actionChanged()));
 
-        typeAndCommit(openEditor<QSpinBox>(fixture), typed);
+        typeAndCommit(qobject_cast<QSpinBox *>(fixture.openEditor()), typed);
 
         QCOMPARE(fixture.action(actionId)->getSubscriptionInfo()->getId(), subscription);
         QCOMPARE(fixture.handler()->getSubscriptionInfos().size(), subscriptions + newSubscriptions);

@@ -59,43 +59,6 @@ private:
     TaskWizard::ExecHandler m_previous;
 };
 
-void clickCell(PageFixture &fixture, const QString &actionId, int column, bool twice = false)
-{
-    ZAV_TableView *view = fixture.table();
-    const QModelIndex cell = fixture.index(actionId, column);
-    QVERIFY(cell.isValid());
-    const QPoint point = view->visualRect(cell).center();
-    if (twice)
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-    else
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-}
-
-// The editor of the current cell, opened with the edit key (a click on a selected cell opens
-// it by itself after the double-click interval).
-template <typename Editor>
-Editor *openEditor(PageFixture &fixture)
-{
-    ZAV_TableView *view = fixture.table();
-    QTest::keyClick(view, Qt::Key_F2);
-    QTest::qWaitFor([view] { return view->indexWidget(view->currentIndex()) != nullptr; });
-    return qobject_cast<Editor *>(view->indexWidget(view->currentIndex()));
-}
-
-// Chooses the entry and commits; the deferred wizard runs from the event loop afterwards.
-void chooseInEditor(PageFixture &fixture, const QString &text)
-{
-    auto *combo = openEditor<QComboBox>(fixture);
-    QVERIFY(combo);
-    const int item = combo->findText(text);
-    QVERIFY2(item >= 0, qPrintable(text));
-    combo->setCurrentIndex(item);
-    QPointer<QComboBox> editor = combo;
-    QTest::keyClick(combo, Qt::Key_Return);
-    QTRY_VERIFY(!editor);
-    QTest::qWait(0);
-}
-
 ActionWizard *actionWizard(PageFixture &fixture)
 {
     return fixture.page->findChild<ActionWizard *>();
@@ -228,7 +191,7 @@ private slots:
         } else if (how.startsWith(QLatin1String("menu:"))) {
             fixture.contextMenu(target);
         } else if (how.startsWith(QLatin1String("double:"))) {
-            clickCell(fixture, selection.value(0), target.toInt(), true);
+            fixture.clickCell(selection.value(0), target.toInt(), Qt::NoModifier, true);
         } else {
             QVERIFY(QMetaObject::invokeMethod(fixture.page, target.toLatin1().constData()));
         }
@@ -417,7 +380,7 @@ private slots:
         MessageAnswers messages(QMessageBox::Yes);
         WizardRuns runs(fixture);
         fixture.table()->clearSelection();
-        clickCell(fixture, QStringLiteral("Action_6"), 0);
+        fixture.clickCell(QStringLiteral("Action_6"), 0);
         ZAV_TableView *view = fixture.table();
         const QModelIndex cell = fixture.index(actionId, CalculationEngineTableModel::TriggerTypeColumn);
         // Ctrl+click twice: the edited cell is current, Action_6 stays the selected row.
@@ -425,7 +388,7 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(cell).center());
         QCOMPARE(fixture.selectedIds(), QStringList{QStringLiteral("Action_6")});
 
-        chooseInEditor(fixture, choice);
+        fixture.chooseInEditor(choice);
 
         QCOMPARE(runs.runs, run.isEmpty() ? QStringList() : QStringList{run});
         if (!run.isEmpty()) {
@@ -450,8 +413,8 @@ private slots:
             finish(wizard);
         });
         QSignalSpy changed(fixture.page, SIGNAL(configurationChanged()));
-        clickCell(fixture, QStringLiteral("Action_6"), CalculationEngineTableModel::TriggerSettingsColumn);
-        chooseInEditor(fixture, fixture.handler()->getAddNewTimerString());
+        fixture.clickCell(QStringLiteral("Action_6"), CalculationEngineTableModel::TriggerSettingsColumn);
+        fixture.chooseInEditor(fixture.handler()->getAddNewTimerString());
 
         QCOMPARE(runs.runs, QStringList{QStringLiteral("4@7")});
         QCOMPARE(runs.editorOpen, QList<bool>{false});
@@ -460,8 +423,8 @@ private slots:
         QVERIFY(fixture.actionLine(QStringLiteral("Action_6")).contains(QStringLiteral("\tTimer_Fast\t")));
         QVERIFY(fixture.save().contains(QStringLiteral("TIMER\tTimer_Fast\tinterval\t100")));
 
-        clickCell(fixture, QStringLiteral("Action_1"), CalculationEngineTableModel::TriggerSettingsColumn);
-        auto *combo = openEditor<QComboBox>(fixture);
+        fixture.clickCell(QStringLiteral("Action_1"), CalculationEngineTableModel::TriggerSettingsColumn);
+        auto *combo = qobject_cast<QComboBox *>(fixture.openEditor());
         QVERIFY(combo);
         QVERIFY(combo->findText(QStringLiteral("Timer_Fast")) >= 0);
         QTest::keyClick(combo, Qt::Key_Escape);
@@ -475,12 +438,37 @@ private slots:
         MessageAnswers messages(QMessageBox::Yes);
         WizardRuns runs(fixture);
         const QString before = fixture.save();
-        clickCell(fixture, QStringLiteral("Action_4"), CalculationEngineTableModel::TriggerSettingsColumn);
-        chooseInEditor(fixture, fixture.handler()->getAddNewVariableString());
+        fixture.clickCell(QStringLiteral("Action_4"), CalculationEngineTableModel::TriggerSettingsColumn);
+        fixture.chooseInEditor(fixture.handler()->getAddNewVariableString());
 
         QCOMPARE(runs.runs, QStringList{QStringLiteral("7@17")});
         QCOMPARE(fixture.action(QStringLiteral("Action_4"))->getTriggerId(), QStringLiteral("HighTemperature"));
         QCOMPARE(fixture.save(), before);
+    }
+
+    // An action that leaves a shared variable trigger leaves its placeholders to the other
+    // actions: off when those are all inactive.
+    void leavingASharedVariableTrigger()
+    {
+        PageFixture fixture;
+        fixture.copyActionLine(QStringLiteral("Action_4"), QStringLiteral("Action_11"), QStringLiteral("Inactive"));
+        QVERIFY(fixture.load());
+        const QString trigger = QStringLiteral("HighTemperature");
+        QVERIFY(fixture.variablePlaceholdersOn(trigger));
+
+        fixture.select({QStringLiteral("Action_4")});
+        MessageAnswers messages;
+        WizardRuns runs(fixture, [](TaskWizard *wizard) {
+            check(wizard, "m_pTimerRadioButton");
+            next(wizard);
+            QVERIFY(choose(widget<QListWidget>(wizard, "m_pTriggerListWidget"), QStringLiteral("Timer_1s")));
+            next(wizard);
+            finish(wizard);
+        });
+        fixture.contextMenu(QStringLiteral("Modify Trigger Type"));
+        QCOMPARE(runs.runs, QStringList{QStringLiteral("1@1")});
+        QCOMPARE(fixture.action(QStringLiteral("Action_4"))->getTriggerId(), QStringLiteral("Timer_1s"));
+        QVERIFY(!fixture.variablePlaceholdersOn(trigger));
     }
 
     // Switched on without any action, the page opens the add wizard first.
