@@ -207,8 +207,10 @@ void ZAV_CalculationEnginePluginGui::populate()
 
 void ZAV_CalculationEnginePluginGui::clear()
 {
-    // The expression view lets go of the blocks before their actions go.
+    // The expression view lets go of the blocks before their actions go; the trees and wizards
+    // go first too, so that releasing the actions' references updates no tree.
     clearDetails();
+    deleteTreesAndWizards();
     m_tableModel.setLoaded(false);
     m_proxyModel.setSourceModel(nullptr);
     m_tableModel.clearActions();
@@ -216,8 +218,6 @@ void ZAV_CalculationEnginePluginGui::clear()
 
     m_pUi->m_pActivateCalculationEngineGroupBox->setChecked(false);
     m_pUi->m_pActivateCalculationEngineGroupBox->setEnabled(false);
-
-    deleteTreesAndWizards();
     m_isEngineActive = false;
 }
 

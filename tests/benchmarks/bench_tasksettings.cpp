@@ -12,12 +12,13 @@
 #include <interfaces/zav_cfg_coreinterface.h>
 #include <tasklib/taskhandler.h>
 
+#include "subscriptionfiles.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,11 +82,7 @@ QString subscriptionFile(int actions)
                                              "ComplexOrCombinedFunctions"};
     QString text;
     text.reserve(actions * 200 + 4096);
-    text += QStringLiteral("DEFAULTS\tDefault\tAlways\t1033\nSUBSCRIPTION\tDefault\t1000\nSUBSCRIPTION\tFast\t250\n"
-                           "CONDITION\tAlways\tAlways\n");
-    for (int t = 0; t < TimerCount; ++t)
-        text += QStringLiteral("TIMER\tTimer_%1\tinterval\t%2\n").arg(t).arg(100 * (t + 1));
-    text += QStringLiteral("#\tPreprocessing Engine Add-on - configuration\n#\nPROCESSING_TIMEOUT\t1000\n#\n");
+    text += SubscriptionFiles::commonPart(TimerCount);
     for (int i = 0; i < actions; ++i) {
         const QString subscription = i % 4 == 0 ? QStringLiteral("Fast") : QStringLiteral("Default");
         const bool itemTrigger = i % 2 == 0;
@@ -115,23 +112,6 @@ QString subscriptionFile(int actions)
         text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
-}
-
-qint64 bareRead(const QString &path, qint64 &fields)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    fields = 0;
-    while (!in.atEnd()) {
-        const QStringList parts = in.readLine().split(QLatin1Char('\t'));
-        fields += parts.size();
-    }
-    return timer.nsecsElapsed();
 }
 
 struct Figures {
@@ -213,7 +193,7 @@ bool run(int actions, Figures &figures)
     const int runs = actions >= 100000 ? 2 : 3;
     qint64 fields = 0;
     for (int i = 0; i < runs + 1; ++i) {
-        const qint64 bare = bareRead(path, fields);
+        const qint64 bare = SubscriptionFiles::bareRead(path, fields);
         figures.bare = figures.bare ? std::min(figures.bare, bare) : bare;
     }
     for (int i = 0; i < runs; ++i) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QVariant>
+#include <QtTest>
 
 bool ConfiguratorFixture::copyExample(const QString &target)
 {
@@ -60,6 +61,27 @@ QStringList ConfiguratorFixture::listFiles(const QString &folder)
         files.append(QDir(folder).relativeFilePath(it.next()));
     files.sort();
     return files;
+}
+
+void ConfiguratorFixture::verifyFailedSave(ConfiguratorHarness &harness, const QString &blocked, const QString &other)
+{
+    const QString blockedPath = harness.path(blocked);
+    QVERIFY(QFile::remove(blockedPath));
+    QVERIFY(QDir().mkdir(blockedPath));
+    const QString otherPath = harness.path(other);
+    QVERIFY(backdate(otherPath));
+    const QByteArray before = readBytes(otherPath);
+    const QStringList files = listFiles(harness.folder());
+
+    QVERIFY(!harness.window()->save());
+    QCOMPARE(harness.messages.requests.size(), 1);
+    QCOMPARE(harness.messages.requests.first().kind, CfgMessageBox::Kind::Error);
+    QVERIFY2(harness.messages.requests.first().text.contains(QDir::toNativeSeparators(blockedPath)),
+             qPrintable(harness.messages.requests.first().text));
+    QVERIFY(isBackdated(otherPath));
+    QCOMPARE(readBytes(otherPath), before);
+    QCOMPARE(listFiles(harness.folder()), files);
+    QVERIFY(harness.window()->isWindowModified());
 }
 
 ConfiguratorHarness::ConfiguratorHarness()

@@ -28,6 +28,17 @@ QStringList listFiles(const QString &folder);
 
 }
 
+class ConfiguratorHarness;
+
+namespace ConfiguratorFixture {
+
+// Puts a folder where the file blocked (relative) must go and saves the changed configuration:
+// the save must fail with one error naming it (the only message so far), and the file other
+// must keep its content and its time, as every file of the folder stays.
+void verifyFailedSave(ConfiguratorHarness &harness, const QString &blocked, const QString &other);
+
+}
+
 // A configurator window on a copy of the example folder with the test plug-ins.
 class ConfiguratorHarness
 {

@@ -182,23 +182,9 @@ private slots:
         ConfiguratorHarness harness;
         harness.start();
         harness.invoke("setEngineActive", false);
-        const QString blockedPath = harness.path(blocked);
-        QVERIFY(QFile::remove(blockedPath));
-        QVERIFY(QDir().mkdir(blockedPath));
-        const QString otherPath = harness.path(other);
-        QVERIFY(backdate(otherPath));
-        const QByteArray before = readBytes(otherPath);
-        const QStringList files = listFiles(harness.folder());
-
-        QVERIFY(!harness.window()->save());
-        QCOMPARE(harness.messages.requests.size(), 1);
-        QCOMPARE(harness.messages.requests.first().kind, CfgMessageBox::Kind::Error);
-        QVERIFY2(harness.messages.requests.first().text.contains(QDir::toNativeSeparators(blockedPath)),
-                 qPrintable(harness.messages.requests.first().text));
-        QVERIFY(isBackdated(otherPath));
-        QCOMPARE(readBytes(otherPath), before);
-        QCOMPARE(listFiles(harness.folder()), files);
-        QVERIFY(harness.window()->isWindowModified());
+        verifyFailedSave(harness, blocked, other);
+        if (QTest::currentTestFailed())
+            return;
 
         harness.messages.queue(QMessageBox::Discard);
         QVERIFY(harness.close());
