@@ -119,7 +119,7 @@ private slots:
                                             QStringLiteral("Tag")}
                              << true << true << true;
         QTest::newRow("without bad quality") << QStringList{QStringLiteral("Action_2")}
-                                             << QStringList{QStringLiteral("PLC1.Line1.Running and (Local.Flag or not Local.Flag)"),
+                                             << QStringList{QStringLiteral("(PLC1.Line1.Running and not Local.Flag) == true"),
                                                             QStringLiteral("PLC1.Line1.Command"), QString(),
                                                             QStringLiteral("Bool"), QStringLiteral("Write only"),
                                                             QStringLiteral("Tag")}
