@@ -329,6 +329,32 @@ private slots:
         QCOMPARE(action->getSubscriptionInfo()->getId(), QString("Fast"));
     }
 
+    // Every example action the wizard can compose passes its own pages again untouched.
+    void untouchedPropertiesRunAccepts_data()
+    {
+        QTest::addColumn<QString>("id");
+        for (const char* id : {"Action_1", "Action_2", "Action_3", "Action_4", "Action_9", "Action_10"})
+            QTest::newRow(id) << QString(id);
+    }
+
+    void untouchedPropertiesRunAccepts()
+    {
+        QFETCH(QString, id);
+        WizardFixture fixture;
+        CalculationEngineAction* action = fixture.action(id);
+        QVERIFY(action);
+        const int result = fixture.run(10, action, [&] {
+            ActionWizard* wizard = fixture.wizard;
+            // A page that refuses keeps the wizard where it is.
+            for (int step = 0; step < 10 && wizard->currentId() != TaskWizard::ConditionPage; ++step)
+                next(wizard);
+            QVERIFY2(wizard->currentId() == TaskWizard::ConditionPage, qPrintable(fixture.messageTexts().join(" | ")));
+            finish(wizard);
+        });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(!fixture.wizard->getAnyChanges());
+    }
+
     // Mend: the destination reference is made anew only for another item or another quality
     // choice, and the old one is freed.
     void destinationReferenceFollowsItemAndQuality()
