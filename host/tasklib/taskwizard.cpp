@@ -91,6 +91,7 @@ TaskWizard::TaskWizard(QWidget *parent, Qt::WindowFlags flags)
     static_cast<TriggerTypeWizPg *>(taskPage(TriggerTypePage))->setTypeVisible(DataChangeTrigger, false);
 
     connect(this, &QWizard::currentIdChanged, this, &TaskWizard::pageChangedSlot);
+    connect(this, &QWizard::currentIdChanged, this, &TaskWizard::fitCurrentPage);
     connect(this, &QWizard::helpRequested, this, &TaskWizard::helpRequestedSlot);
     updateWindowTitle();
 }
@@ -1349,4 +1350,19 @@ void TaskWizard::releaseBorrowedTrees()
 {
     for (int id : {ItemTriggerPage, PlaceholderItemPage})
         static_cast<ItemTreeWizPg *>(taskPage(id))->releaseTree();
+}
+
+void TaskWizard::showEvent(QShowEvent *event)
+{
+    QWizard::showEvent(event);
+    fitCurrentPage();
+}
+
+// QWizard counts only shown pages in its minimum size, so a window manager that does not
+// enforce it (or none) would cut a page of a fixed size off.
+void TaskWizard::fitCurrentPage()
+{
+    const QSize wanted = size().expandedTo(sizeHint());
+    if (wanted != size())
+        resize(wanted);
 }

@@ -234,6 +234,8 @@ signals:
     void hierarchyChangedByItemTriggerSignal();
 
 protected:
+    void showEvent(QShowEvent *event) override;
+
     // State a subclass reads and writes directly.
     int m_wizardType = WizardType_None;               // setWizardType
     bool m_anyChanges = false;                        // change flag, getAnyChanges
@@ -255,6 +257,7 @@ private:
         Trigger *copy = nullptr;
     };
 
+    void fitCurrentPage();
     void takeSnapshot();
     void releaseSnapshot();
     const Clone *cloneOf(const Trigger *trigger) const;

@@ -78,19 +78,28 @@ private slots:
 
         WizardFixture fixture;
         QList<int> seen;
+        QList<int> cutOff;
+        // Each page shows whole, also where no window manager enforces the minimum size.
+        auto record = [&] {
+            QWizard* wizard = fixture.wizard;
+            QWidget* page = wizard->currentPage();
+            seen << wizard->currentId();
+            if (!wizard->rect().contains(QRect(page->mapTo(wizard, QPoint()), page->size())))
+                cutOff << wizard->currentId();
+        };
         fixture.runAdd([&] {
             ActionWizard* wizard = fixture.wizard;
-            seen << wizard->currentId();
+            record();
             next(wizard);
-            seen << wizard->currentId();
+            record();
             addPlaceholder(fixture, "PLC1.Line1.Temperature");
             next(wizard);
-            seen << wizard->currentId();
+            record();
             chooseDestination(fixture, "Server1.Result");
             next(wizard);
-            seen << wizard->currentId();
+            record();
             back(wizard);
-            seen << wizard->currentId();
+            record();
             next(wizard);
             check(wizard, trigger.toLatin1().constData());
             for (int i = 0; i < pages.size(); ++i) {
@@ -98,11 +107,12 @@ private slots:
                     || wizard->currentId() == TaskWizard::VariableChoicePage)
                     widget<QListWidget>(wizard, "m_pTriggerListWidget")->setCurrentRow(0);
                 next(wizard);
-                seen << wizard->currentId();
+                record();
             }
             cancel(wizard);
         });
         QCOMPARE(seen, QList<int>({23, 24, 25, 1, 25}) + pages);
+        QCOMPARE(cutOff, QList<int>());
     }
 
     // Page 3 offers the expression's first placeholder as the item of the trigger.
