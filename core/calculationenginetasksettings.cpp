@@ -420,12 +420,12 @@ tagEnumStatusCode CalculationEngineTaskSettings::removeAction(CalculationEngineA
 {
     if (!action)
         return EnumStatusCode_BadInvalidArgument;
+    if (!canRemoveAction(action))
+        return EnumStatusCode_Bad;
 
     CfgTriggerInterface *trigger = action->getTriggerInterface();
     if (auto *reference = dynamic_cast<TriggerReference *>(trigger)) {
         CfgNode *node = reference->getOwnerNode();
-        if (!node)
-            return EnumStatusCode_Bad;
         reference->setAction(nullptr);
         action->setTriggerInterface(nullptr);
         node->removeReference(reference);
@@ -444,6 +444,14 @@ tagEnumStatusCode CalculationEngineTaskSettings::removeAction(CalculationEngineA
     const QSharedPointer<CalculationEngineAction> removed = takeAction(action);
     Q_UNUSED(removed)
     return EnumStatusCode_Good;
+}
+
+bool CalculationEngineTaskSettings::canRemoveAction(const CalculationEngineAction *action) const
+{
+    if (!action)
+        return false;
+    auto *reference = dynamic_cast<TriggerReference *>(action->getTriggerInterface());
+    return !reference || reference->getOwnerNode();
 }
 
 void CalculationEngineTaskSettings::clearActions()

@@ -4,9 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QVector>
 
 class CalculationEngineAction;
 
@@ -49,9 +49,10 @@ public:
     void setActions(const QList<QSharedPointer<CalculationEngineAction>> &actions);
     void addAction(const QSharedPointer<CalculationEngineAction> &action);
     void removeAction(const QString &actionId);
-    // Removes the rows of these actions (the objects, not their ids) in one pass and
-    // emits layoutChanged() once when any went.
-    void removeActions(const QSet<CalculationEngineAction *> &actions);
+    // Takes the actions of these rows out in one pass (rows in any order; rows that do not
+    // exist are ignored) and emits layoutChanged() once when any went. The other rows keep
+    // their order.
+    QList<QSharedPointer<CalculationEngineAction>> takeActions(QVector<int> rows);
     // Without any notification.
     void clearActions();
     void setActionsEngineActive(bool active);

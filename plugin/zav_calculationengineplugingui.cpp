@@ -722,34 +722,38 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
         != QMessageBox::Yes)
         return;
 
-    QList<QSharedPointer<CalculationEngineAction>> actions;
-    const QModelIndexList rows = table->selectedRowIndexes();
-    actions.reserve(rows.size());
-    for (const QModelIndex &index : rows) {
-        const QModelIndex source = m_proxyModel.mapToSource(index);
-        if (QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(source.row()))
-            actions.append(action);
+    // The task settings refuse some actions before they change anything; those keep their rows.
+    QVector<int> rows;
+    QStringList kept;
+    const QModelIndexList selected = table->selectedRowIndexes();
+    rows.reserve(selected.size());
+    for (const QModelIndex &index : selected) {
+        const int row = m_proxyModel.mapToSource(index).row();
+        const QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(row);
+        if (!action)
+            continue;
+        if (m_taskSettings.canRemoveAction(action.data()))
+            rows.append(row);
+        else
+            kept.append(action->getActionId());
     }
 
     // The expression view and the wizard let go of the blocks, the action and its destination
     // reference before they are deleted.
     clearDetails();
-    forgetInWizard(actions);
     detachProxy();
-    QSet<CalculationEngineAction *> removed;
-    removed.reserve(actions.size());
-    QStringList kept;
-    for (const QSharedPointer<CalculationEngineAction> &action : qAsConst(actions)) {
-        // The task settings refuse before they change anything; such an action keeps its row.
+    QList<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.takeActions(rows);
+    forgetInWizard(actions);
+    for (QSharedPointer<CalculationEngineAction> &action : actions) {
         if (m_taskSettings.removeAction(action.data()) != EnumStatusCode_Good) {
             kept.append(action->getActionId());
+            m_tableModel.addAction(action);
             continue;
         }
         action->removeDestinationReference();
-        action->deleteTextBlocks();
-        removed.insert(action.data());
+        // The last reference: the action goes while it is at hand.
+        action.reset();
     }
-    m_tableModel.removeActions(removed);
     attachProxy();
 
     table->clearSelection();
