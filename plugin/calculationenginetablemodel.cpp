@@ -153,13 +153,13 @@ void CalculationEngineTableModel::removeAction(const QString &actionId)
     }
 }
 
-QList<QSharedPointer<CalculationEngineAction>> CalculationEngineTableModel::takeActions(QVector<int> rows)
+QVector<QSharedPointer<CalculationEngineAction>> CalculationEngineTableModel::takeActions(QVector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(rows.begin(), std::lower_bound(rows.begin(), rows.end(), 0));
     rows.erase(std::lower_bound(rows.begin(), rows.end(), m_actions.size()), rows.end());
-    QList<QSharedPointer<CalculationEngineAction>> taken;
+    QVector<QSharedPointer<CalculationEngineAction>> taken;
     if (rows.isEmpty())
         return taken;
     taken.reserve(rows.size());
@@ -205,7 +205,7 @@ QSharedPointer<CalculationEngineAction> CalculationEngineTableModel::actionAt(in
     return m_actions.value(row);
 }
 
-QList<QSharedPointer<CalculationEngineAction>> CalculationEngineTableModel::getActions() const
+QVector<QSharedPointer<CalculationEngineAction>> CalculationEngineTableModel::getActions() const
 {
     return m_actions;
 }

@@ -52,7 +52,7 @@ public:
     // Takes the actions of these rows out in one pass (rows in any order; rows that do not
     // exist are ignored) and emits layoutChanged() once when any went. The other rows keep
     // their order.
-    QList<QSharedPointer<CalculationEngineAction>> takeActions(QVector<int> rows);
+    QVector<QSharedPointer<CalculationEngineAction>> takeActions(QVector<int> rows);
     // Without any notification.
     void clearActions();
     void setActionsEngineActive(bool active);
@@ -61,7 +61,7 @@ public:
 
     // Null for a row that does not exist.
     QSharedPointer<CalculationEngineAction> actionAt(int row) const;
-    QList<QSharedPointer<CalculationEngineAction>> getActions() const;
+    QVector<QSharedPointer<CalculationEngineAction>> getActions() const;
     QStringList getActionNames() const;
     // The first row whose action has the id of action; -1 when none (or null).
     int rowOfAction(CalculationEngineAction *action) const;
@@ -87,5 +87,5 @@ private:
     QString cellText(const CalculationEngineAction &action, int column) const;
 
     bool m_isLoaded = false;
-    QList<QSharedPointer<CalculationEngineAction>> m_actions;
+    QVector<QSharedPointer<CalculationEngineAction>> m_actions;
 };

@@ -530,7 +530,7 @@ QModelIndex ZAV_CalculationEnginePluginGui::indexOfAction(CalculationEngineActio
     if (!action || m_proxyModel.sourceModel() != &m_tableModel)
         return QModelIndex();
     // By the object, not by its id: two actions may carry one id for a moment.
-    const QList<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.getActions();
+    const QVector<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.getActions();
     for (int row = 0; row < actions.size(); ++row) {
         if (actions.at(row).data() == action)
             return m_proxyModel.mapFromSource(m_tableModel.index(row, 0));
@@ -742,7 +742,7 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
     // reference before they are deleted.
     clearDetails();
     detachProxy();
-    QList<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.takeActions(rows);
+    QVector<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.takeActions(rows);
     forgetInWizard(actions);
     for (QSharedPointer<CalculationEngineAction> &action : actions) {
         if (m_taskSettings.removeAction(action.data()) != EnumStatusCode_Good) {
@@ -1037,7 +1037,7 @@ void ZAV_CalculationEnginePluginGui::updateRateChangedHandler(const QString &tex
 // ---------------------------------------------------------------------------
 // Wizard commands
 
-void ZAV_CalculationEnginePluginGui::forgetInWizard(const QList<QSharedPointer<CalculationEngineAction>> &actions)
+void ZAV_CalculationEnginePluginGui::forgetInWizard(const QVector<QSharedPointer<CalculationEngineAction>> &actions)
 {
     if (!m_pActionWizard || !m_pActionWizard->getAction())
         return;

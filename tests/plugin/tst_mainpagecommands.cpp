@@ -200,7 +200,7 @@ private slots:
 
         MessageAnswers messages(QMessageBox::Yes);
         QTest::mouseClick(fixture.page->findChild<QPushButton *>(QStringLiteral("m_pDeletePushButton")), Qt::LeftButton);
-        const QList<QSharedPointer<CalculationEngineAction>> left = fixture.page->getTableModel()->getActions();
+        const QVector<QSharedPointer<CalculationEngineAction>> left = fixture.page->getTableModel()->getActions();
         QCOMPARE(left.size(), 9);
         for (const auto &action : left)
             QVERIFY(action.data() != selected);
