@@ -335,7 +335,8 @@ tagEnumStatusCode CalculationEngineTaskSettings::createAction(
         emit node->nodeChanged(node, NodeChangeType_Changed);
     }
 
-    QSharedPointer<CalculationEngineAction> action(new CalculationEngineAction(condition));
+    // One allocation for the action and its count.
+    const auto action = QSharedPointer<CalculationEngineAction>::create(condition);
     action->setActionId(actionId);
     action->setActive(active);
     action->setOperationType(operationType);
