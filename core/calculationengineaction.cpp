@@ -358,7 +358,7 @@ void CalculationEngineAction::removeDestinationReference()
     reference->setAction(nullptr);
     // Off its node the reference belongs to nobody.
     delete reference;
-    emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+    node->reportChanged();
     node->updateParentReference(NodeReferenceType_PreprocessingDestination);
 }
 
@@ -373,7 +373,7 @@ void CalculationEngineAction::detachDestinationReference()
     if (node) {
         node->removeReference(reference);
         delete reference;
-        emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+        node->reportChanged();
         node->updateParentReference(NodeReferenceType_PreprocessingDestination);
     } else if (!reference->parent()) {
         delete reference;

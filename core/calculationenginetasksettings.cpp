@@ -434,7 +434,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::removeAction(CalculationEngineA
         delete reference;
         node->updateReferences(NodeReferenceType_ExpressionPlaceholder);
         node->updateReferences(NodeReferenceType_ItemTrigger);
-        emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+        node->reportChanged();
     } else if (auto *timer = dynamic_cast<Trigger *>(trigger)) {
         timer->removeAction(action);
     }

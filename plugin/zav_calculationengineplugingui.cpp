@@ -7,6 +7,7 @@
 #include "wizard/actionexpressioncomposerwizpg.h"
 #include "wizard/actionwizard.h"
 
+#include <configlib/cfgchangebatch.h>
 #include <configlib/cfgmessagebox.h>
 #include <configlib/cfgroot.h>
 #include <configlib/conditioninfo.h>
@@ -213,8 +214,12 @@ void ZAV_CalculationEnginePluginGui::clear()
     deleteTreesAndWizards();
     m_tableModel.setLoaded(false);
     m_proxyModel.setSourceModel(nullptr);
-    m_tableModel.clearActions();
-    m_taskSettings.clearActions();
+    {
+        // Whoever else follows the nodes hears of each once, not once per released reference.
+        const CfgChangeBatch batch;
+        m_tableModel.clearActions();
+        m_taskSettings.clearActions();
+    }
 
     m_pUi->m_pActivateCalculationEngineGroupBox->setChecked(false);
     m_pUi->m_pActivateCalculationEngineGroupBox->setEnabled(false);
@@ -744,15 +749,19 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
     detachProxy();
     QVector<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.takeActions(rows);
     forgetInWizard(actions);
-    for (QSharedPointer<CalculationEngineAction> &action : actions) {
-        if (m_taskSettings.removeAction(action.data()) != EnumStatusCode_Good) {
-            kept.append(action->getActionId());
-            m_tableModel.addAction(action);
-            continue;
+    {
+        // The trees and the wizard hear of each node once, not once per released reference.
+        const CfgChangeBatch batch;
+        for (QSharedPointer<CalculationEngineAction> &action : actions) {
+            if (m_taskSettings.removeAction(action.data()) != EnumStatusCode_Good) {
+                kept.append(action->getActionId());
+                m_tableModel.addAction(action);
+                continue;
+            }
+            action->removeDestinationReference();
+            // The last reference: the action goes while it is at hand.
+            action.reset();
         }
-        action->removeDestinationReference();
-        // The last reference: the action goes while it is at hand.
-        action.reset();
     }
     attachProxy();
 
