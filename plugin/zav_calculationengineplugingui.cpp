@@ -730,17 +730,18 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
     // The task settings refuse some actions before they change anything; those keep their rows.
     QVector<int> rows;
     QStringList kept;
-    const QModelIndexList selected = table->selectedRowIndexes();
-    rows.reserve(selected.size());
-    for (const QModelIndex &index : selected) {
-        const int row = m_proxyModel.mapToSource(index).row();
-        const QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(row);
-        if (!action)
-            continue;
-        if (m_taskSettings.canRemoveAction(action.data()))
-            rows.append(row);
-        else
-            kept.append(action->getActionId());
+    rows.reserve(table->selectedRowCount());
+    for (const auto &span : table->selectedRowSpans()) {
+        for (int viewRow = span.first; viewRow <= span.second; ++viewRow) {
+            const int row = m_proxyModel.mapToSource(m_proxyModel.index(viewRow, 0)).row();
+            const QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(row);
+            if (!action)
+                continue;
+            if (m_taskSettings.canRemoveAction(action.data()))
+                rows.append(row);
+            else
+                kept.append(action->getActionId());
+        }
     }
 
     // The expression view and the wizard let go of the blocks, the action and its destination
