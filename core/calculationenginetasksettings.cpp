@@ -459,9 +459,11 @@ void CalculationEngineTaskSettings::clearActions()
 {
     QMultiMap<QString, QSharedPointer<CalculationEngineAction>> actions;
     actions.swap(m_actions);
-    for (const QSharedPointer<CalculationEngineAction> &action : qAsConst(actions))
+    // One pass: an action whose last reference this was goes while it is at hand.
+    for (QSharedPointer<CalculationEngineAction> &action : actions) {
         action->m_taskSettings = nullptr;
-    actions.clear();
+        action.reset();
+    }
 }
 
 bool CalculationEngineTaskSettings::hasActiveAction() const
