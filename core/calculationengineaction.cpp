@@ -15,8 +15,10 @@
 #include <tasklib/placeholderreference.h>
 #include <tasklib/triggerreference.h>
 
-#include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -287,13 +289,16 @@ QMap<int, ActionTextBlock *> CalculationEngineAction::copyTextBlocks()
 
 void CalculationEngineAction::deleteTextBlocks()
 {
-    // A block may sit under two keys; it is cleared and deleted once.
-    QSet<ActionTextBlock *> blocks;
+    // A block may sit under two keys; it is cleared and deleted once. An expression has a
+    // handful of blocks: they are sorted on the stack rather than hashed on the heap.
+    QVarLengthArray<ActionTextBlock *, 32> blocks;
     for (ActionTextBlock *block : qAsConst(m_textBlocks)) {
         if (block)
-            blocks.insert(block);
+            blocks.append(block);
     }
     m_textBlocks.clear();
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
     for (ActionTextBlock *block : qAsConst(blocks))
         block->clear();
     qDeleteAll(blocks);
@@ -358,7 +363,7 @@ void CalculationEngineAction::removeDestinationReference()
     reference->setAction(nullptr);
     // Off its node the reference belongs to nobody.
     delete reference;
-    emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+    node->reportChanged();
     node->updateParentReference(NodeReferenceType_PreprocessingDestination);
 }
 
@@ -373,7 +378,7 @@ void CalculationEngineAction::detachDestinationReference()
     if (node) {
         node->removeReference(reference);
         delete reference;
-        emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+        node->reportChanged();
         node->updateParentReference(NodeReferenceType_PreprocessingDestination);
     } else if (!reference->parent()) {
         delete reference;

@@ -335,7 +335,8 @@ tagEnumStatusCode CalculationEngineTaskSettings::createAction(
         emit node->nodeChanged(node, NodeChangeType_Changed);
     }
 
-    QSharedPointer<CalculationEngineAction> action(new CalculationEngineAction(condition));
+    // One allocation for the action and its count.
+    const auto action = QSharedPointer<CalculationEngineAction>::create(condition);
     action->setActionId(actionId);
     action->setActive(active);
     action->setOperationType(operationType);
@@ -420,12 +421,12 @@ tagEnumStatusCode CalculationEngineTaskSettings::removeAction(CalculationEngineA
 {
     if (!action)
         return EnumStatusCode_BadInvalidArgument;
+    if (!canRemoveAction(action))
+        return EnumStatusCode_Bad;
 
     CfgTriggerInterface *trigger = action->getTriggerInterface();
     if (auto *reference = dynamic_cast<TriggerReference *>(trigger)) {
         CfgNode *node = reference->getOwnerNode();
-        if (!node)
-            return EnumStatusCode_Bad;
         reference->setAction(nullptr);
         action->setTriggerInterface(nullptr);
         node->removeReference(reference);
@@ -433,7 +434,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::removeAction(CalculationEngineA
         delete reference;
         node->updateReferences(NodeReferenceType_ExpressionPlaceholder);
         node->updateReferences(NodeReferenceType_ItemTrigger);
-        emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+        node->reportChanged();
     } else if (auto *timer = dynamic_cast<Trigger *>(trigger)) {
         timer->removeAction(action);
     }
@@ -446,13 +447,23 @@ tagEnumStatusCode CalculationEngineTaskSettings::removeAction(CalculationEngineA
     return EnumStatusCode_Good;
 }
 
+bool CalculationEngineTaskSettings::canRemoveAction(const CalculationEngineAction *action) const
+{
+    if (!action)
+        return false;
+    auto *reference = dynamic_cast<TriggerReference *>(action->getTriggerInterface());
+    return !reference || reference->getOwnerNode();
+}
+
 void CalculationEngineTaskSettings::clearActions()
 {
     QMultiMap<QString, QSharedPointer<CalculationEngineAction>> actions;
     actions.swap(m_actions);
-    for (const QSharedPointer<CalculationEngineAction> &action : qAsConst(actions))
+    // One pass: an action whose last reference this was goes while it is at hand.
+    for (QSharedPointer<CalculationEngineAction> &action : actions) {
         action->m_taskSettings = nullptr;
-    actions.clear();
+        action.reset();
+    }
 }
 
 bool CalculationEngineTaskSettings::hasActiveAction() const

@@ -47,8 +47,11 @@ public:
     QSharedPointer<CalculationEngineAction> getAction(const QString &actionId) const;
     // Stores the action under its id and releases any other action of that id.
     tagEnumStatusCode addAction(CalculationEngineAction *action);
-    // Detaches the trigger, deletes the text blocks and forgets the action.
+    // Detaches the trigger, deletes the text blocks and forgets the action. Refuses (Bad),
+    // changing nothing, an action whose item trigger has lost its node.
     tagEnumStatusCode removeAction(CalculationEngineAction *action);
+    // Whether removeAction would take the action (not null).
+    bool canRemoveAction(const CalculationEngineAction *action) const;
     void clearActions();
     bool hasActiveAction() const;
 

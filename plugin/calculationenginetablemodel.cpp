@@ -153,18 +153,30 @@ void CalculationEngineTableModel::removeAction(const QString &actionId)
     }
 }
 
-void CalculationEngineTableModel::removeActions(const QSet<CalculationEngineAction *> &actions)
+QVector<QSharedPointer<CalculationEngineAction>> CalculationEngineTableModel::takeActions(QVector<int> rows)
 {
-    if (actions.isEmpty())
-        return;
-    const auto gone = std::remove_if(m_actions.begin(), m_actions.end(),
-                                     [&actions](const QSharedPointer<CalculationEngineAction> &action) {
-                                         return actions.contains(action.data());
-                                     });
-    if (gone == m_actions.end())
-        return;
-    m_actions.erase(gone, m_actions.end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(rows.begin(), std::lower_bound(rows.begin(), rows.end(), 0));
+    rows.erase(std::lower_bound(rows.begin(), rows.end(), m_actions.size()), rows.end());
+    QVector<QSharedPointer<CalculationEngineAction>> taken;
+    if (rows.isEmpty())
+        return taken;
+    taken.reserve(rows.size());
+    // Moved, not copied: the rows' references leave with the actions.
+    int kept = rows.first();
+    auto next = rows.cbegin();
+    for (int row = rows.first(); row < m_actions.size(); ++row) {
+        if (next != rows.cend() && *next == row) {
+            taken.append(std::move(m_actions[row]));
+            ++next;
+        } else {
+            m_actions[kept++] = std::move(m_actions[row]);
+        }
+    }
+    m_actions.erase(m_actions.begin() + kept, m_actions.end());
     emit layoutChanged();
+    return taken;
 }
 
 void CalculationEngineTableModel::clearActions()
@@ -193,7 +205,7 @@ QSharedPointer<CalculationEngineAction> CalculationEngineTableModel::actionAt(in
     return m_actions.value(row);
 }
 
-QList<QSharedPointer<CalculationEngineAction>> CalculationEngineTableModel::getActions() const
+QVector<QSharedPointer<CalculationEngineAction>> CalculationEngineTableModel::getActions() const
 {
     return m_actions;
 }

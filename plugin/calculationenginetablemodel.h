@@ -4,9 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QVector>
 
 class CalculationEngineAction;
 
@@ -49,9 +49,10 @@ public:
     void setActions(const QList<QSharedPointer<CalculationEngineAction>> &actions);
     void addAction(const QSharedPointer<CalculationEngineAction> &action);
     void removeAction(const QString &actionId);
-    // Removes the rows of these actions (the objects, not their ids) in one pass and
-    // emits layoutChanged() once when any went.
-    void removeActions(const QSet<CalculationEngineAction *> &actions);
+    // Takes the actions of these rows out in one pass (rows in any order; rows that do not
+    // exist are ignored) and emits layoutChanged() once when any went. The other rows keep
+    // their order.
+    QVector<QSharedPointer<CalculationEngineAction>> takeActions(QVector<int> rows);
     // Without any notification.
     void clearActions();
     void setActionsEngineActive(bool active);
@@ -60,7 +61,7 @@ public:
 
     // Null for a row that does not exist.
     QSharedPointer<CalculationEngineAction> actionAt(int row) const;
-    QList<QSharedPointer<CalculationEngineAction>> getActions() const;
+    QVector<QSharedPointer<CalculationEngineAction>> getActions() const;
     QStringList getActionNames() const;
     // The first row whose action has the id of action; -1 when none (or null).
     int rowOfAction(CalculationEngineAction *action) const;
@@ -86,5 +87,5 @@ private:
     QString cellText(const CalculationEngineAction &action, int column) const;
 
     bool m_isLoaded = false;
-    QList<QSharedPointer<CalculationEngineAction>> m_actions;
+    QVector<QSharedPointer<CalculationEngineAction>> m_actions;
 };

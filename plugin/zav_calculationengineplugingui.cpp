@@ -7,6 +7,7 @@
 #include "wizard/actionexpressioncomposerwizpg.h"
 #include "wizard/actionwizard.h"
 
+#include <configlib/cfgchangebatch.h>
 #include <configlib/cfgmessagebox.h>
 #include <configlib/cfgroot.h>
 #include <configlib/conditioninfo.h>
@@ -213,8 +214,12 @@ void ZAV_CalculationEnginePluginGui::clear()
     deleteTreesAndWizards();
     m_tableModel.setLoaded(false);
     m_proxyModel.setSourceModel(nullptr);
-    m_tableModel.clearActions();
-    m_taskSettings.clearActions();
+    {
+        // Whoever else follows the nodes hears of each once, not once per released reference.
+        const CfgChangeBatch batch;
+        m_tableModel.clearActions();
+        m_taskSettings.clearActions();
+    }
 
     m_pUi->m_pActivateCalculationEngineGroupBox->setChecked(false);
     m_pUi->m_pActivateCalculationEngineGroupBox->setEnabled(false);
@@ -530,7 +535,7 @@ QModelIndex ZAV_CalculationEnginePluginGui::indexOfAction(CalculationEngineActio
     if (!action || m_proxyModel.sourceModel() != &m_tableModel)
         return QModelIndex();
     // By the object, not by its id: two actions may carry one id for a moment.
-    const QList<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.getActions();
+    const QVector<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.getActions();
     for (int row = 0; row < actions.size(); ++row) {
         if (actions.at(row).data() == action)
             return m_proxyModel.mapFromSource(m_tableModel.index(row, 0));
@@ -722,34 +727,43 @@ void ZAV_CalculationEnginePluginGui::deleteActionHandler()
         != QMessageBox::Yes)
         return;
 
-    QList<QSharedPointer<CalculationEngineAction>> actions;
-    const QModelIndexList rows = table->selectedRowIndexes();
-    actions.reserve(rows.size());
-    for (const QModelIndex &index : rows) {
-        const QModelIndex source = m_proxyModel.mapToSource(index);
-        if (QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(source.row()))
-            actions.append(action);
+    // The task settings refuse some actions before they change anything; those keep their rows.
+    QVector<int> rows;
+    QStringList kept;
+    rows.reserve(table->selectedRowCount());
+    for (const auto &span : table->selectedRowSpans()) {
+        for (int viewRow = span.first; viewRow <= span.second; ++viewRow) {
+            const int row = m_proxyModel.mapToSource(m_proxyModel.index(viewRow, 0)).row();
+            const QSharedPointer<CalculationEngineAction> action = m_tableModel.actionAt(row);
+            if (!action)
+                continue;
+            if (m_taskSettings.canRemoveAction(action.data()))
+                rows.append(row);
+            else
+                kept.append(action->getActionId());
+        }
     }
 
     // The expression view and the wizard let go of the blocks, the action and its destination
     // reference before they are deleted.
     clearDetails();
-    forgetInWizard(actions);
     detachProxy();
-    QSet<CalculationEngineAction *> removed;
-    removed.reserve(actions.size());
-    QStringList kept;
-    for (const QSharedPointer<CalculationEngineAction> &action : qAsConst(actions)) {
-        // The task settings refuse before they change anything; such an action keeps its row.
-        if (m_taskSettings.removeAction(action.data()) != EnumStatusCode_Good) {
-            kept.append(action->getActionId());
-            continue;
+    QVector<QSharedPointer<CalculationEngineAction>> actions = m_tableModel.takeActions(rows);
+    forgetInWizard(actions);
+    {
+        // The trees and the wizard hear of each node once, not once per released reference.
+        const CfgChangeBatch batch;
+        for (QSharedPointer<CalculationEngineAction> &action : actions) {
+            if (m_taskSettings.removeAction(action.data()) != EnumStatusCode_Good) {
+                kept.append(action->getActionId());
+                m_tableModel.addAction(action);
+                continue;
+            }
+            action->removeDestinationReference();
+            // The last reference: the action goes while it is at hand.
+            action.reset();
         }
-        action->removeDestinationReference();
-        action->deleteTextBlocks();
-        removed.insert(action.data());
     }
-    m_tableModel.removeActions(removed);
     attachProxy();
 
     table->clearSelection();
@@ -1033,7 +1047,7 @@ void ZAV_CalculationEnginePluginGui::updateRateChangedHandler(const QString &tex
 // ---------------------------------------------------------------------------
 // Wizard commands
 
-void ZAV_CalculationEnginePluginGui::forgetInWizard(const QList<QSharedPointer<CalculationEngineAction>> &actions)
+void ZAV_CalculationEnginePluginGui::forgetInWizard(const QVector<QSharedPointer<CalculationEngineAction>> &actions)
 {
     if (!m_pActionWizard || !m_pActionWizard->getAction())
         return;

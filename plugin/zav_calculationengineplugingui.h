@@ -163,7 +163,7 @@ private:
     void runNotifiedTriggerWizard(int wizardType, CalculationEngineAction *action, unsigned needs,
                                   bool askForChanges);
     // The wizard forgets its action when it is one of these.
-    void forgetInWizard(const QList<QSharedPointer<CalculationEngineAction>> &actions);
+    void forgetInWizard(const QVector<QSharedPointer<CalculationEngineAction>> &actions);
 
     Ui::ZAV_CalculationEnginePluginUIClass *m_pUi;
     QHeaderView *m_pHorizontalHeader;

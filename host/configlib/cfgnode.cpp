@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "cfgchangebatch.h"
 #include "cfgdatasource.h"
 #include "cfgnodereference.h"
 #include "cfgroot.h"
@@ -35,6 +36,8 @@ CfgNode::CfgNode(const QString &name)
 
 CfgNode::~CfgNode()
 {
+    if (m_placeInBatch)
+        CfgChangeBatch::forget(this);
     // Observers drop the node while it is still whole.
     if (m_parent)
         emit m_parent->nodeChanged(this, NodeChangeType_Removed);
@@ -260,13 +263,22 @@ bool CfgNode::hasChildReferences(tagNodeReferenceType type) const
 
 void CfgNode::updateReferences(tagNodeReferenceType type)
 {
-    emit referencesUpdated(this, type);
+    if (!CfgChangeBatch::defer(this, CfgChangeBatch::ReferencesUpdated, type))
+        emit referencesUpdated(this, type);
 }
 
 void CfgNode::updateParentReference(tagNodeReferenceType type)
 {
+    if (CfgChangeBatch::defer(this, CfgChangeBatch::ParentReferencesUpdated, type))
+        return;
     for (CfgNode *node = m_parent; node; node = node->m_parent)
         emit node->referencesUpdated(node, type);
+}
+
+void CfgNode::reportChanged()
+{
+    if (!CfgChangeBatch::defer(this, CfgChangeBatch::Changed))
+        emit nodeChanged(m_parent ? m_parent : this, NodeChangeType_Changed);
 }
 
 QString CfgNode::DataTypeToString(const tagNodeDataType &dataType)

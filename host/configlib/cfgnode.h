@@ -61,6 +61,10 @@ public:
     // ancestors of this node.
     void updateReferences(tagNodeReferenceType type);
     void updateParentReference(tagNodeReferenceType type);
+    // Reports a change of this node the way callers report a changed item: nodeChanged with
+    // its parent (itself for a top node) and NodeChangeType_Changed. These three report once
+    // per batch inside a CfgChangeBatch.
+    void reportChanged();
 
     // "UI4", "UI4[]", "Any" for 0; an empty text for 255 and for unknown codes.
     static QString DataTypeToString(const tagNodeDataType &dataType);
@@ -83,6 +87,7 @@ private:
     void forgetReference(CfgNodeReference *reference);
     void announceReference(tagNodeReferenceType type, NodeChangeType change);
 
+    friend class CfgChangeBatch;
     friend class CfgNodeReference;
 
     QString m_name;
@@ -91,4 +96,6 @@ private:
     // Hashed, so that finding an item id costs one lookup per level.
     QMultiHash<QString, CfgNode *> m_childrenByName;
     OrderedPointerSet<CfgNodeReference, &CfgNodeReference::m_placeInOwner> m_references;
+    // Its place among the nodes with reports in the open CfgChangeBatch; 0 for none.
+    int m_placeInBatch = 0;
 };

@@ -73,7 +73,7 @@ void Action::removeTriggerInterface(tagNodeReferenceType type)
         delete reference;
         if (node) {
             node->updateReferences(NodeReferenceType_ItemTrigger);
-            emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+            node->reportChanged();
         }
     }
 }

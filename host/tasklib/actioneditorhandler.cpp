@@ -17,7 +17,7 @@ QList<ActionEditorHandler*>& handlers()
 void notifyNode(CfgNode* node, tagNodeReferenceType type)
 {
     node->updateReferences(type);
-    emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+    node->reportChanged();
 }
 
 } // namespace

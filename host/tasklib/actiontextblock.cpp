@@ -110,6 +110,6 @@ void ActionTextBlock::clear()
     delete reference;
     if (node) {
         node->updateReferences(type);
-        emit node->nodeChanged(node->getParent() ? node->getParent() : node, NodeChangeType_Changed);
+        node->reportChanged();
     }
 }

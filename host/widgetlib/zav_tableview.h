@@ -32,6 +32,8 @@ public:
     int selectedRowCount() const;
     // Column 0 of those rows, in row order.
     QModelIndexList selectedRowIndexes() const;
+    // Those rows as spans (first, last), in row order, without one index per row.
+    QList<QPair<int, int>> selectedRowSpans() const;
 
 public slots:
     // Shows a menu of the actions (a null entry is a separator) where the context menu was
@@ -51,8 +53,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    QList<QPair<int, int>> selectedRowSpans() const;
-
     QPoint m_menuPosition;
     bool m_hasMenuPosition = false;
 };

@@ -134,6 +134,10 @@ private slots:
         QCOMPARE(table.view.selectedRowIndexes(),
                  (QModelIndexList{table.model.index(1, 0), table.model.index(2, 0),
                                   table.model.index(3, 0), table.model.index(4, 0)}));
+        QCOMPARE(table.view.selectedRowSpans(), (QList<QPair<int, int>>{{1, 4}}));
+        selection->select(QItemSelection(table.model.index(2, 0), table.model.index(2, 4)),
+                          QItemSelectionModel::Deselect);
+        QCOMPARE(table.view.selectedRowSpans(), (QList<QPair<int, int>>{{1, 1}, {3, 4}}));
 
         table.view.selectAll();
         QCOMPARE(table.view.selectedRowCount(), table.model.rowCount());

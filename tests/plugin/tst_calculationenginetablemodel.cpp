@@ -438,7 +438,7 @@ private slots:
 
     void getActionsIsACopy()
     {
-        QList<ActionPointer> actions = m_table->model.getActions();
+        QVector<ActionPointer> actions = m_table->model.getActions();
         actions.clear();
         QCOMPARE(m_table->model.rowCount(), 10);
     }

@@ -6,6 +6,8 @@
 #include "widgets/expressioneditor.h"
 
 #include <configlib/cfgnode.h>
+#include <configlib/cfgroot.h>
+#include <configlib/treemodel.h>
 #include <configurator/configurator.h>
 #include <tasklib/actiontextblock.h>
 #include <tasklib/placeholderreference.h>
@@ -14,6 +16,7 @@
 #include <tasklib/variabletrigger.h>
 #include <widgetlib/zav_tableview.h>
 
+#include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +187,86 @@ private slots:
         node->addReference(itemTrigger);
     }
 
+    void releaseAllReportsEachNodeOnce_data()
+    {
+        QTest::addColumn<bool>("unload");
+        QTest::newRow("delete all") << false;
+        QTest::newRow("unload") << true;
+    }
+
+    // Releasing every action at once (a delete of all rows, an unload): each node that lost
+    // references is reported as changed once, not once per reference, and every tree left
+    // still marks exactly the references that stay.
+    void releaseAllReportsEachNodeOnce()
+    {
+        QFETCH(bool, unload);
+        PageFixture fixture;
+        QVERIFY(fixture.load());
+        QSet<CfgNode *> holders;
+        int released = 0;
+        for (const QString &id : AllActions) {
+            const QSharedPointer<CalculationEngineAction> action = fixture.action(id);
+            QList<CfgNodeReference *> references;
+            for (ActionTextBlock *block : action->getTextBlocks()) {
+                if (block->isPlaceholder() && block->getPlaceHolderReference())
+                    references << block->getPlaceHolderReference();
+            }
+            references << dynamic_cast<TriggerReference *>(action->getTriggerInterface())
+                       << action->getDestinationReference();
+            for (CfgNodeReference *reference : references) {
+                if (reference && reference->getOwnerNode()) {
+                    holders.insert(reference->getOwnerNode());
+                    ++released;
+                }
+            }
+        }
+        QVERIFY(holders.size() < released);
+        int before = 0;
+        for (int count : fixture.referenceCounts())
+            before += count;
+
+        QSignalSpy hierarchy(fixture.root(), &CfgRoot::hierarchyChangedSignal);
+        if (unload) {
+            fixture.page->clear();
+        } else {
+            fixture.select(AllActions);
+            MessageAnswers messages(QMessageBox::Yes);
+            QTest::mouseClick(fixture.page->findChild<QPushButton *>(QStringLiteral("m_pDeletePushButton")),
+                              Qt::LeftButton);
+            QCOMPARE(fixture.rows(), QStringList());
+        }
+        int after = 0;
+        for (int count : fixture.referenceCounts())
+            after += count;
+        QCOMPARE(after, before - released);
+
+        int changed = 0;
+        for (const QList<QVariant> &signal : hierarchy) {
+            if (signal.at(1).value<NodeChangeType>() == NodeChangeType_Changed)
+                ++changed;
+        }
+        QVERIFY(changed > 0);
+        QVERIFY(changed <= holders.size());
+
+        // The page's four trees (gone after an unload), and any a wizard page keeps.
+        const QList<TreeModel *> models = fixture.page->findChildren<TreeModel *>();
+        QVERIFY(unload || models.size() >= 4);
+        for (TreeModel *model : models) {
+            const tagNodeReferenceType type = model->getReferenceType();
+            QModelIndexList pending{model->index(0, 0)};
+            while (!pending.isEmpty()) {
+                const QModelIndex index = pending.takeLast();
+                const CfgNode *node = model->getNodeOfIndex(index);
+                QVERIFY(node);
+                const QVariant font = index.data(Qt::FontRole);
+                QCOMPARE(font.isValid() && font.value<QFont>().bold(), node->hasReferences(type));
+                QCOMPARE(font.isValid() && font.value<QFont>().italic(), node->hasChildReferences(type));
+                for (int row = 0; row < model->rowCount(index); ++row)
+                    pending << model->index(row, 0, index);
+            }
+        }
+    }
+
     // Two actions that carry one id for a moment: the row of the deleted object goes.
     void deleteRemovesTheActionsOwnRow()
     {
@@ -200,7 +283,7 @@ private slots:
 
         MessageAnswers messages(QMessageBox::Yes);
         QTest::mouseClick(fixture.page->findChild<QPushButton *>(QStringLiteral("m_pDeletePushButton")), Qt::LeftButton);
-        const QList<QSharedPointer<CalculationEngineAction>> left = fixture.page->getTableModel()->getActions();
+        const QVector<QSharedPointer<CalculationEngineAction>> left = fixture.page->getTableModel()->getActions();
         QCOMPARE(left.size(), 9);
         for (const auto &action : left)
             QVERIFY(action.data() != selected);
