@@ -216,7 +216,49 @@ private slots:
         delete pressure;
         QCOMPARE(tree.line->getChildByName("Pressure"), twin);
         QVERIFY(!tree.line->getChildByName("Heat"));
-        QCOMPARE(tree.line->getChildren(), QList<CfgNode *>{twin});
+        QCOMPARE(tree.line->getChildren().toList(), QList<CfgNode *>{twin});
+    }
+
+    // Children leave in constant time, yet the others keep their order, their indexes and
+    // their names; a child taken out and added again comes last.
+    void childrenKeepTheirOrder()
+    {
+        SmallTree tree;
+        QList<CfgNode *> kept{tree.item};
+        QList<CfgNode *> moved{tree.line};
+        for (int i = 0; i < 200; ++i) {
+            auto *child = new CfgItem(QString("T%1").arg(i), NodeObjectType_Tag, {}, NodeAccessRights_ReadOnly);
+            tree.line->addChild(child);
+            if (i % 3 == 0) {
+                delete child;
+            } else if (i % 3 == 1 && i < 100) {
+                QCOMPARE(tree.line->takeChild(child), child);
+                tree.source->addChild(child);
+                moved.append(child);
+            } else {
+                kept.append(child);
+            }
+        }
+        CfgNode *last = kept.takeLast();
+        delete last;
+        QCOMPARE(tree.line->getChildren().last(), kept.last());
+        QCOMPARE(tree.line->getChildren().toList(), kept);
+        QCOMPARE(tree.line->getChildCount(), kept.size());
+        for (int i = 0; i < kept.size(); ++i) {
+            QCOMPARE(tree.line->getChild(i), kept.at(i));
+            QCOMPARE(tree.line->indexOfChild(kept.at(i)), i);
+            QCOMPARE(tree.line->getChildByName(kept.at(i)->getName()), kept.at(i));
+        }
+        QVERIFY(!tree.line->getChild(kept.size()));
+        QCOMPARE(tree.line->indexOfChild(moved.last()), -1);
+        QCOMPARE(tree.source->getChildren().toList(), moved);
+        QCOMPARE(tree.root.findNode("PLC1.T1"), moved.at(1));
+
+        CfgNode *again = tree.line->takeChild(kept.takeFirst());
+        tree.line->addChild(again);
+        kept.append(again);
+        QCOMPARE(tree.line->getChildren().toList(), kept);
+        QCOMPARE(tree.line->indexOfChild(again), kept.size() - 1);
     }
 
     // Leaving is constant time, yet the references stay in the order they came.
