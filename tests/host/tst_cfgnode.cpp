@@ -195,6 +195,32 @@ private slots:
         delete taken;
     }
 
+    void findNodeById_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("depth"); // of the node found, 0 for none
+        QTest::newRow("data source") << "PLC1" << 1;
+        QTest::newRow("node") << "PLC1.Line1" << 2;
+        QTest::newRow("item") << "PLC1.Line1.Temperature" << 3;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("dot only") << "." << 0;
+        QTest::newRow("leading dot") << ".PLC1" << 0;
+        QTest::newRow("trailing dot") << "PLC1.Line1." << 0;
+        QTest::newRow("two dots") << "PLC1..Line1" << 0;
+        QTest::newRow("prefix of a name") << "PLC1.Line1.Temp" << 0;
+        QTest::newRow("without data source") << "Line1.Temperature" << 0;
+        QTest::newRow("below an item") << "PLC1.Line1.Temperature.x" << 0;
+    }
+
+    void findNodeById()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, depth);
+        SmallTree tree;
+        const QList<CfgNode *> nodes{nullptr, tree.source, tree.line, tree.item};
+        QCOMPARE(tree.root.findNode(id), nodes.at(depth));
+    }
+
     // The name index follows renames, removals and deletions; of siblings sharing a name
     // (only code builds them) the first one is found.
     void childLookupFollowsChanges()
