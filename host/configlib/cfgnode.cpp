@@ -42,8 +42,7 @@ CfgNode::~CfgNode()
     if (m_parent)
         emit m_parent->nodeChanged(this, NodeChangeType_Removed);
     // Children first: their references may point at actions that outlive this node.
-    const QList<CfgNode *> children = m_children;
-    m_children.clear();
+    const QList<CfgNode *> children = m_children.takeAll();
     m_childrenByName.clear();
     for (CfgNode *child : children) {
         child->m_parent = nullptr;
@@ -55,7 +54,7 @@ CfgNode::~CfgNode()
         delete reference;
     }
     if (m_parent) {
-        m_parent->m_children.removeOne(this);
+        m_parent->m_children.remove(this);
         m_parent->m_childrenByName.remove(m_name, this);
     }
 }
@@ -95,7 +94,7 @@ CfgRoot *CfgNode::getRoot() const
     return qobject_cast<CfgRoot *>(const_cast<CfgNode *>(node));
 }
 
-const QList<CfgNode *> &CfgNode::getChildren() const
+const CfgNode::Children &CfgNode::getChildren() const
 {
     return m_children;
 }
@@ -107,7 +106,7 @@ int CfgNode::getChildCount() const
 
 CfgNode *CfgNode::getChild(int index) const
 {
-    return m_children.value(index, nullptr);
+    return m_children.at(index);
 }
 
 CfgNode *CfgNode::getChildByName(const QString &name) const
@@ -128,7 +127,7 @@ CfgNode *CfgNode::getChildByName(const QString &name) const
 
 int CfgNode::indexOfChild(const CfgNode *child) const
 {
-    return m_children.indexOf(const_cast<CfgNode *>(child));
+    return m_children.indexOf(child);
 }
 
 tagEnumStatusCode CfgNode::addChild(CfgNode *child)
@@ -140,7 +139,7 @@ tagEnumStatusCode CfgNode::addChild(CfgNode *child)
             return EnumStatusCode_BadInvalidArgument;
     }
     child->m_parent = this;
-    m_children.append(child);
+    m_children.insert(child);
     m_childrenByName.insert(child->m_name, child);
     connect(child, &CfgNode::nodeChanged, this, &CfgNode::nodeChanged);
     emit nodeChanged(child, NodeChangeType_Added);
@@ -153,7 +152,7 @@ CfgNode *CfgNode::takeChild(CfgNode *child)
         return nullptr;
     emit nodeChanged(child, NodeChangeType_Removed);
     disconnect(child, &CfgNode::nodeChanged, this, &CfgNode::nodeChanged);
-    m_children.removeOne(child);
+    m_children.remove(child);
     m_childrenByName.remove(child->m_name, child);
     child->m_parent = nullptr;
     return child;

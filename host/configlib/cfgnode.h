@@ -17,7 +17,13 @@ class CfgRoot;
 class CfgNode : public QObject
 {
     Q_OBJECT
+    // Where the node stands among its parent's children.
+    int m_placeInParent = 0;
+
 public:
+    // In the order they were added; leaving is constant time, however many siblings stay.
+    using Children = OrderedPointerSet<CfgNode, &CfgNode::m_placeInParent>;
+
     explicit CfgNode(const QString &name = QString());
     ~CfgNode() override;
 
@@ -27,8 +33,10 @@ public:
 
     CfgNode *getParent() const;
     CfgRoot *getRoot() const;
-    const QList<CfgNode *> &getChildren() const;
+    const Children &getChildren() const;
     int getChildCount() const;
+    // getChild and indexOfChild take constant time unless children left from among the others
+    // (then linear, until the gaps are closed).
     CfgNode *getChild(int index) const;
     CfgNode *getChildByName(const QString &name) const;
     int indexOfChild(const CfgNode *child) const;
@@ -92,7 +100,7 @@ private:
 
     QString m_name;
     CfgNode *m_parent = nullptr;
-    QList<CfgNode *> m_children;
+    Children m_children;
     // Hashed, so that finding an item id costs one lookup per level.
     QMultiHash<QString, CfgNode *> m_childrenByName;
     OrderedPointerSet<CfgNodeReference, &CfgNodeReference::m_placeInOwner> m_references;

@@ -1,7 +1,5 @@
 #include "cfgroot.h"
 
-#include <QStringList>
-
 #include "cfgitem.h"
 
 CfgRoot::CfgRoot()
@@ -24,13 +22,17 @@ CfgNode *CfgRoot::findNode(const QString &itemId) const
     if (itemId.isEmpty())
         return nullptr;
     const CfgNode *node = this;
-    const QStringList names = itemId.split(QLatin1Char('.'));
-    for (const QString &name : names) {
-        node = node->getChildByName(name);
+    // Each name is looked up where it stands in the id, without a copy of it.
+    for (int start = 0;;) {
+        const int dot = itemId.indexOf(QLatin1Char('.'), start);
+        const int end = dot < 0 ? itemId.size() : dot;
+        node = node->getChildByName(QString::fromRawData(itemId.constData() + start, end - start));
         if (!node)
             return nullptr;
+        if (dot < 0)
+            return const_cast<CfgNode *>(node);
+        start = dot + 1;
     }
-    return const_cast<CfgNode *>(node);
 }
 
 CfgItem *CfgRoot::findItem(const QString &itemId) const

@@ -3,11 +3,13 @@
 #include <QList>
 #include <QVector>
 
+#include <algorithm>
+
 // Pointers in the order they were added, with constant-time insert, remove and lookup: a
-// node may hold a hundred thousand references, a timer as many actions, and releasing them
-// one by one has to stay linear. Each item notes its place in the member Place, so an item
-// belongs to one such set at a time. A removal leaves a gap; gaps are closed once they
-// outnumber the entries.
+// node may hold a hundred thousand references or children, a timer as many actions, and
+// releasing them one by one has to stay linear. Each item notes its place in the member Place,
+// so an item belongs to one such set at a time. A removal leaves a gap; gaps are closed once
+// they outnumber the entries, and at the end at once.
 template <class T, int T::*Place>
 class OrderedPointerSet
 {
@@ -45,7 +47,8 @@ public:
 
     int size() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
-    bool contains(T *item) const
+    T *last() const { return m_items.isEmpty() ? nullptr : m_items.last(); }
+    bool contains(const T *item) const
     {
         // The place alone is not enough: it may be one in another set.
         const int place = item ? item->*Place : 0;
@@ -69,11 +72,39 @@ public:
             return false;
         m_items[item->*Place - 1] = nullptr;
         item->*Place = 0;
-        if (--m_count == 0)
+        if (--m_count == 0) {
             m_items.clear();
-        else if (m_items.size() > 2 * m_count + 16)
+            return true;
+        }
+        while (!m_items.last())
+            m_items.removeLast();
+        if (m_items.size() > 2 * m_count + 16)
             compact();
         return true;
+    }
+
+    // Both constant time while no gap is open, linear otherwise; -1 and null when out of range.
+    int indexOf(const T *item) const
+    {
+        if (!contains(item))
+            return -1;
+        const int place = item->*Place;
+        if (m_count == m_items.size())
+            return place - 1;
+        return int(std::count_if(m_items.cbegin(), m_items.cbegin() + place - 1,
+                                 [](const T *at) { return at != nullptr; }));
+    }
+    T *at(int index) const
+    {
+        if (index < 0 || index >= m_count)
+            return nullptr;
+        if (m_count == m_items.size())
+            return m_items.at(index);
+        for (T *item : *this) {
+            if (index-- == 0)
+                return item;
+        }
+        return nullptr;
     }
 
     QList<T *> toList() const

@@ -127,7 +127,7 @@ struct TaskHandler::State {
     QString localeId;
     QList<Subscription> subscriptions;
     QList<Condition> conditions;
-    QList<Item> items;
+    QVector<Item> items;
     QList<TriggerRecord> triggers;
 };
 
@@ -226,16 +226,17 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 state.leadingComment.clear();
         }
         QString message;
-        auto need = [&](int count, const QString &form) {
+        // form is translated only for the message: a file has a line per item.
+        auto need = [&](int count, const char *form) {
             if (fields.size() >= count)
                 return true;
             message = tr("The %1 record needs %2 fields (%3), the line has %4.")
-                          .arg(record).arg(count).arg(form).arg(fields.size());
+                          .arg(record).arg(count).arg(tr(form)).arg(fields.size());
             return false;
         };
 
         if (record == DefaultsRecord) {
-            if (!need(4, tr("DEFAULTS, subscription id, condition id, locale id"))) {
+            if (!need(4, QT_TR_NOOP("DEFAULTS, subscription id, condition id, locale id"))) {
             } else if (state.hasDefaults) {
                 message = tr("The DEFAULTS record is repeated (first given in line %1).").arg(state.defaultsLine);
             } else {
@@ -246,7 +247,7 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 state.localeId = fields.at(3);
             }
         } else if (record == SubscriptionRecord) {
-            if (need(3, tr("SUBSCRIPTION, id, update rate in ms"))) {
+            if (need(3, QT_TR_NOOP("SUBSCRIPTION, id, update rate in ms"))) {
                 bool ok = false;
                 const unsigned int rate = fields.at(2).trimmed().toUInt(&ok);
                 if (fields.at(1).isEmpty())
@@ -261,7 +262,7 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 }
             }
         } else if (record == ConditionRecord) {
-            if (need(2, tr("CONDITION, id, display name"))) {
+            if (need(2, QT_TR_NOOP("CONDITION, id, display name"))) {
                 if (fields.at(1).isEmpty())
                     message = tr("The condition id is empty.");
                 else if (conditionIds.contains(fields.at(1)))
@@ -273,7 +274,7 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 }
             }
         } else if (record == ItemRecordName) {
-            if (need(3, tr("ITEM, item id, subscription id"))) {
+            if (need(3, QT_TR_NOOP("ITEM, item id, subscription id"))) {
                 if (fields.at(1).isEmpty())
                     message = tr("The item id is empty.");
                 else if (fields.at(2).isEmpty())
@@ -282,7 +283,7 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                     state.items.append({{fields.at(1), fields.at(2)}, number});
             }
         } else if (record == TimerRecord) {
-            if (need(4, tr("TIMER, id, interval or schedule, value"))) {
+            if (need(4, QT_TR_NOOP("TIMER, id, interval or schedule, value"))) {
                 State::TriggerRecord timer;
                 timer.id = fields.at(1);
                 timer.line = number;
@@ -309,7 +310,7 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 }
             }
         } else if (record == VariableTriggerRecord) {
-            if (need(3, tr("VARIABLE_TRIGGER, id, condition"))) {
+            if (need(3, QT_TR_NOOP("VARIABLE_TRIGGER, id, condition"))) {
                 State::TriggerRecord trigger;
                 trigger.id = fields.at(1);
                 trigger.variable = true;
@@ -466,7 +467,9 @@ void TaskHandler::adopt(const State &state)
     replaceKeeping(m_triggers, triggers);
 
     m_items.clear();
+    m_items.reserve(state.items.size());
     QSet<QPair<QString, QString>> knownItems;
+    knownItems.reserve(state.items.size());
     for (const State::Item &item : state.items) {
         if (!knownItems.contains({item.record.itemId, item.record.subscriptionId})) {
             knownItems.insert({item.record.itemId, item.record.subscriptionId});
@@ -548,7 +551,7 @@ tagEnumStatusCode TaskHandler::serializeSubscription(QString &text, Error &error
     }
 
     // The items read from the file, then every item that carries a reference.
-    QList<ItemRecord> items = m_items;
+    QVector<ItemRecord> items = m_items;
     QSet<QString> written;
     for (const ItemRecord &item : qAsConst(items))
         written.insert(item.itemId + QLatin1Char('\t') + item.subscriptionId);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class Action;
 class ActionTextBlock;
@@ -145,7 +146,7 @@ private:
     QList<SubscriptionInfo *> m_subscriptions;
     QList<ConditionInfo *> m_conditions;
     QList<Trigger *> m_triggers;
-    QList<ItemRecord> m_items;
+    QVector<ItemRecord> m_items;
     struct ItemKey {
         QPointer<CfgNode> node;
         QString itemId;

@@ -195,6 +195,32 @@ private slots:
         delete taken;
     }
 
+    void findNodeById_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("depth"); // of the node found, 0 for none
+        QTest::newRow("data source") << "PLC1" << 1;
+        QTest::newRow("node") << "PLC1.Line1" << 2;
+        QTest::newRow("item") << "PLC1.Line1.Temperature" << 3;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("dot only") << "." << 0;
+        QTest::newRow("leading dot") << ".PLC1" << 0;
+        QTest::newRow("trailing dot") << "PLC1.Line1." << 0;
+        QTest::newRow("two dots") << "PLC1..Line1" << 0;
+        QTest::newRow("prefix of a name") << "PLC1.Line1.Temp" << 0;
+        QTest::newRow("without data source") << "Line1.Temperature" << 0;
+        QTest::newRow("below an item") << "PLC1.Line1.Temperature.x" << 0;
+    }
+
+    void findNodeById()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, depth);
+        SmallTree tree;
+        const QList<CfgNode *> nodes{nullptr, tree.source, tree.line, tree.item};
+        QCOMPARE(tree.root.findNode(id), nodes.at(depth));
+    }
+
     // The name index follows renames, removals and deletions; of siblings sharing a name
     // (only code builds them) the first one is found.
     void childLookupFollowsChanges()
@@ -216,7 +242,49 @@ private slots:
         delete pressure;
         QCOMPARE(tree.line->getChildByName("Pressure"), twin);
         QVERIFY(!tree.line->getChildByName("Heat"));
-        QCOMPARE(tree.line->getChildren(), QList<CfgNode *>{twin});
+        QCOMPARE(tree.line->getChildren().toList(), QList<CfgNode *>{twin});
+    }
+
+    // Children leave in constant time, yet the others keep their order, their indexes and
+    // their names; a child taken out and added again comes last.
+    void childrenKeepTheirOrder()
+    {
+        SmallTree tree;
+        QList<CfgNode *> kept{tree.item};
+        QList<CfgNode *> moved{tree.line};
+        for (int i = 0; i < 200; ++i) {
+            auto *child = new CfgItem(QString("T%1").arg(i), NodeObjectType_Tag, {}, NodeAccessRights_ReadOnly);
+            tree.line->addChild(child);
+            if (i % 3 == 0) {
+                delete child;
+            } else if (i % 3 == 1 && i < 100) {
+                QCOMPARE(tree.line->takeChild(child), child);
+                tree.source->addChild(child);
+                moved.append(child);
+            } else {
+                kept.append(child);
+            }
+        }
+        CfgNode *last = kept.takeLast();
+        delete last;
+        QCOMPARE(tree.line->getChildren().last(), kept.last());
+        QCOMPARE(tree.line->getChildren().toList(), kept);
+        QCOMPARE(tree.line->getChildCount(), kept.size());
+        for (int i = 0; i < kept.size(); ++i) {
+            QCOMPARE(tree.line->getChild(i), kept.at(i));
+            QCOMPARE(tree.line->indexOfChild(kept.at(i)), i);
+            QCOMPARE(tree.line->getChildByName(kept.at(i)->getName()), kept.at(i));
+        }
+        QVERIFY(!tree.line->getChild(kept.size()));
+        QCOMPARE(tree.line->indexOfChild(moved.last()), -1);
+        QCOMPARE(tree.source->getChildren().toList(), moved);
+        QCOMPARE(tree.root.findNode("PLC1.T1"), moved.at(1));
+
+        CfgNode *again = tree.line->takeChild(kept.takeFirst());
+        tree.line->addChild(again);
+        kept.append(again);
+        QCOMPARE(tree.line->getChildren().toList(), kept);
+        QCOMPARE(tree.line->indexOfChild(again), kept.size() - 1);
     }
 
     // Leaving is constant time, yet the references stay in the order they came.

@@ -127,7 +127,10 @@ private slots:
         QTest::addColumn<QString>("message");
 
         const QString head = "# x\nSUBSCRIPTION\tS1\t100\nCONDITION\tC1\tOne\n";
-        QTest::newRow("too few fields") << head + "SUBSCRIPTION\tS2\n" << 4 << "needs 3 fields";
+        QTest::newRow("too few fields") << head + "SUBSCRIPTION\tS2\n" << 4
+                                        << "needs 3 fields (SUBSCRIPTION, id, update rate in ms), the line has 2";
+        QTest::newRow("item too short") << head + "ITEM\tPLC1.Line1.Temperature\n" << 4
+                                        << "needs 3 fields (ITEM, item id, subscription id)";
         QTest::newRow("rate no number") << head + "SUBSCRIPTION\tS2\tfast\n" << 4 << "\"fast\" is no number";
         QTest::newRow("repeated subscription") << head + "SUBSCRIPTION\tS1\t200\n" << 4 << "S1 is repeated";
         QTest::newRow("empty condition id") << head + "CONDITION\t\tNone\n" << 4 << "condition id is empty";
