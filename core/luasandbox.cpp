@@ -101,12 +101,33 @@ int timeLimitedMessageHandler(lua_State *state)
     return 1;
 }
 
+// debug.traceback as message handler, its frames counted from the function
+// that raised, as when it runs directly. Once over time it must not run:
+// every xpcall that passes the timeout on calls the next handler out, and
+// each allocation that fails then is a full collection.
+int timeLimitedTraceback(lua_State *state)
+{
+    if (CalculationEngineExpression::timeLimitStruck(state))
+        return 1;
+    lua_settop(state, 1);
+    lua_pushcfunction(state, originalTraceback);
+    lua_insert(state, 1);
+    // A thread as error value is the thread traceback describes: no level.
+    const bool ownStack = lua_type(state, 2) != LUA_TTHREAD;
+    if (ownStack)
+        lua_pushinteger(state, 2);
+    lua_call(state, ownStack ? 2 : 1, 1);
+    return 1;
+}
+
 int protectedCallWithHandler(lua_State *state)
 {
     const int arguments = lua_gettop(state);
     luaL_checktype(state, 2, LUA_TFUNCTION);
-    // debug.traceback runs no Lua code: it may stay as it is, frames and all.
-    if (!originalTraceback || lua_tocfunction(state, 2) != originalTraceback) {
+    if (originalTraceback && lua_tocfunction(state, 2) == originalTraceback) {
+        lua_pushcfunction(state, timeLimitedTraceback);
+        lua_replace(state, 2);
+    } else {
         lua_pushvalue(state, 2);
         lua_pushcclosure(state, timeLimitedMessageHandler, 1);
         lua_replace(state, 2);

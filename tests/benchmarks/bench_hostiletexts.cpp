@@ -61,6 +61,10 @@ const PreparedText PreparedTexts[] = {
     {"many tables over keystrokes, then collections",
      "g = g or {} for i = 1, 10000 do g[#g + 1] = {} end return #g", 60,
      "while true do collectgarbage() end return 1"},
+    {"many tables over keystrokes, then nested traceback handlers",
+     "g = g or {} for i = 1, 10000 do g[#g + 1] = {} end return #g", 60,
+     "local function f(n) if n == 0 then while true do end end xpcall(f, debug.traceback, n - 1) end "
+     "f(150) return 1"},
     {"large strings over keystrokes, then comparisons",
      "s = s or {} for i = 1, 4 do s[#s + 1] = string.rep('a', 2^18 - 64) end return #s", 16,
      "local a, b = s[1], s[2] .. '' while true do local x = a < b, a == b end return 1"},

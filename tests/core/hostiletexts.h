@@ -115,6 +115,10 @@ static const HostileText HostileTexts[] = {
      "local function f(n) if n == 0 then while true do end end "
      "xpcall(f, function() while true do end end, n - 1) end f(150) return 1",
      "Evaluation timeout"},
+    {"nested traceback handlers",
+     "local function f(n) if n == 0 then while true do end end "
+     "xpcall(f, debug.traceback, n - 1) end f(150) return 1",
+     "Evaluation timeout"},
     {"nested coroutines",
      "local function f(n) if n == 0 then while true do end end "
      "coroutine.wrap(f)(n - 1) end f(150) return 1",
