@@ -763,6 +763,36 @@ private slots:
         QCOMPARE(m_action->getSubscriptionInfo()->getId(), QString("S250"));
     }
 
+    void withoutTaskHandler_data()
+    {
+        QTest::addColumn<int>("wizardType");
+        QTest::newRow("trigger type, new timer") << int(TaskWizard::WizardType_TriggerType);
+        QTest::newRow("add a timer") << int(TaskWizard::WizardType_AddTimerTrigger);
+    }
+
+    // A timer made in a run without task handler has nowhere to go: the action keeps its own.
+    void withoutTaskHandler()
+    {
+        QFETCH(int, wizardType);
+        const QStringList before = world();
+        QPointer<QObject> made;
+        {
+            TaskWizard wizard;
+            wizard.setTaskHandler(nullptr);
+            run(wizard, wizardType, m_action.get(), [&](TaskWizard *shown) {
+                for (int step = 0; step < 10 && !shown->button(QWizard::FinishButton)->isVisible(); ++step)
+                    next(shown);
+                finish(shown);
+            });
+            made = wizard.getSelectedTimer();
+            QVERIFY(made && made != trigger("T1"));
+        }
+        QVERIFY(!made);
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(world(), before);
+        QCOMPARE(m_action->getTriggerInterface(), static_cast<CfgTriggerInterface *>(trigger("T1")));
+    }
+
     // Stepping back from page 17 to 16 drops the draft, unless the sequence is being closed.
     void variableDraftOnStepBack_data()
     {
