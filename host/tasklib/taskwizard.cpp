@@ -483,6 +483,9 @@ void TaskWizard::modifyTrigger()
     }
     if (!next || next == current)
         return;
+    // One made in the run that no task handler took would go with the wizard.
+    if (auto *made = dynamic_cast<Trigger *>(next); made && made->parent() == this)
+        return;
     action->removeTriggerInterface(NodeReferenceType_RemoveTriggerInterface);
     action->setTriggerInterface(next);
     m_anyChanges = true;

@@ -83,13 +83,13 @@ public:
     void setPluginUser(int pluginUser);
     int getPluginUser() const;
 
-    // Chooses the start page and the sequence of the next run.
-    virtual void setWizardType(int wizardType);
-    int getWizardType() const;
-
     // A null handler is allowed: the trigger pages then offer nothing to choose.
     virtual void setTaskHandler(TaskHandler *taskHandler);
     TaskHandler *getTaskHandler() const;
+
+    // Chooses the start page and the sequence of the next run.
+    virtual void setWizardType(int wizardType);
+    int getWizardType() const;
     void setCoreInterface(ZAV_CFG_CoreInterface *coreInterface);
     ZAV_CFG_CoreInterface *getCoreInterface() const;
 
@@ -116,9 +116,6 @@ public:
     // for expression placeholders (29).
     void setIsUsedInVariable(bool isUsedInVariable);
     bool getIsUsedInVariable() const;
-    // The roots page 20 shows when no placeholders tree was given.
-    virtual void addRootNode(CfgNode *root);
-    QList<CfgNode *> getRootNodes() const;
 
     // Loads the action (null for a new one) into the pages and takes the snapshot the run
     // starts from. preselectedItem: the item page 3 offers when the action has no item trigger.
@@ -188,6 +185,9 @@ public:
     // Rich text for the navigator column of a page: the titles of the run's pages so far and
     // of those that follow, the page's own in bold.
     virtual QString getNavigatorContentByPage(int id);
+    // The roots page 20 shows when no placeholders tree was given.
+    virtual void addRootNode(CfgNode *root);
+    QList<CfgNode *> getRootNodes() const;
     // Resets every page and what it holds for the run (drafts, choices, made triggers).
     virtual void clearWizardPages();
     void retranslate();

@@ -721,6 +721,78 @@ private slots:
         QCOMPARE(m_action->getSubscriptionInfo()->getUpdateRate(), 300u);
     }
 
+    // QWizard resets a page's fields on Back; what the user entered is shown again on Next.
+    void backKeepsEntries()
+    {
+        TaskWizard wizard;
+        setUp(wizard);
+        QStringList seen;
+        run(wizard, TaskWizard::WizardType_TriggerType, m_action.get(), [&](TaskWizard *shown) {
+            check(shown, "m_pTimerRadioButton");
+            next(shown);
+            choose(widget<QListWidget>(shown, "m_pTriggerListWidget"), m_handler->getAddNewTimerString());
+            next(shown);
+            type(widget<QLineEdit>(shown, "m_pTimerIdLineEdit"), "Tick");
+            next(shown);
+            check(shown, "m_pIntervalRadioButton");
+            next(shown);
+            type(widget<QSpinBox>(shown, "m_pIntervalSpinBox"), "500");
+            back(shown);
+            back(shown);
+            seen << widget<QLineEdit>(shown, "m_pTimerIdLineEdit")->text();
+            next(shown);
+            seen << QString::number(shown->field("intervalTimer").toBool());
+            next(shown);
+            seen << QString::number(widget<QSpinBox>(shown, "m_pIntervalSpinBox")->value());
+            next(shown);
+            next(shown);
+            QTest::keyClick(widget<QComboBox>(shown, "m_pConditionComboBox"), Qt::Key_Down);
+            type(widget<QComboBox>(shown, "m_pUpdateRateComboBox"), "250 ms");
+            back(shown);
+            seen << widget<QListWidget>(shown, "m_pTriggerListWidget")->currentItem()->text();
+            next(shown);
+            seen << widget<QComboBox>(shown, "m_pConditionComboBox")->currentText()
+                 << widget<QComboBox>(shown, "m_pUpdateRateComboBox")->currentText();
+            finish(shown);
+        });
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(seen, QStringList({"Tick", "1", "500", "Tick", "At night", "250 ms"}));
+        QCOMPARE(m_action->getTriggerId(), QString("Tick"));
+        QCOMPARE(trigger("Tick")->getInterval(), 500u);
+        QCOMPARE(m_action->getConditionInfo()->getId(), QString("Night"));
+        QCOMPARE(m_action->getSubscriptionInfo()->getId(), QString("S250"));
+    }
+
+    void withoutTaskHandler_data()
+    {
+        QTest::addColumn<int>("wizardType");
+        QTest::newRow("trigger type, new timer") << int(TaskWizard::WizardType_TriggerType);
+        QTest::newRow("add a timer") << int(TaskWizard::WizardType_AddTimerTrigger);
+    }
+
+    // A timer made in a run without task handler has nowhere to go: the action keeps its own.
+    void withoutTaskHandler()
+    {
+        QFETCH(int, wizardType);
+        const QStringList before = world();
+        QPointer<QObject> made;
+        {
+            TaskWizard wizard;
+            wizard.setTaskHandler(nullptr);
+            run(wizard, wizardType, m_action.get(), [&](TaskWizard *shown) {
+                for (int step = 0; step < 10 && !shown->button(QWizard::FinishButton)->isVisible(); ++step)
+                    next(shown);
+                finish(shown);
+            });
+            made = wizard.getSelectedTimer();
+            QVERIFY(made && made != trigger("T1"));
+        }
+        QVERIFY(!made);
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(world(), before);
+        QCOMPARE(m_action->getTriggerInterface(), static_cast<CfgTriggerInterface *>(trigger("T1")));
+    }
+
     // Stepping back from page 17 to 16 drops the draft, unless the sequence is being closed.
     void variableDraftOnStepBack_data()
     {
