@@ -305,7 +305,8 @@ QWidget *PageFixture::openEditor()
 {
     ZAV_TableView *view = table();
     QTest::keyClick(view, Qt::Key_F2);
-    QTest::qWaitFor([view] { return view->indexWidget(view->currentIndex()) != nullptr; });
+    // A timeout shows as a null editor, which every caller checks.
+    (void)QTest::qWaitFor([view] { return view->indexWidget(view->currentIndex()) != nullptr; });
     return view->indexWidget(view->currentIndex());
 }
 
