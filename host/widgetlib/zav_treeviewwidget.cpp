@@ -69,6 +69,9 @@ void ZAV_TreeViewWidget::init(QAbstractItemModel *model, QAbstractItemDelegate *
         delete oldSelection;
     m_tree->setItemDelegate(delegate ? delegate : m_defaultDelegate);
     m_hasCurrent = false;
+    // Qt keeps the selection model when the model stays: connected once, not once per init.
+    if (QItemSelectionModel *selection = m_tree->selectionModel())
+        disconnect(selection, nullptr, this, nullptr);
     if (model) {
         connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &ZAV_TreeViewWidget::currentChanged);

@@ -144,6 +144,18 @@ private slots:
         QCOMPARE(signalled(changed), shown.indexOf(shown.tree.pressure));
     }
 
+    // A second init with the same model keeps one signal per change.
+    void initAgainSignalsOnce()
+    {
+        ShownTree shown;
+        shown.view.init(&shown.model, &shown.delegate);
+        QSignalSpy changed(&shown.view, &ZAV_TreeViewWidget::selectedIndexChangedSignal);
+        shown.handler.selectNodeInView(shown.tree.pressure, &shown.model, &shown.view);
+        QCOMPARE(changed.size(), 1);
+        delete shown.tree.pressure;
+        QCOMPARE(changed.size(), 2);
+    }
+
     void theCurrentItemGoingWithItsNodeSignals()
     {
         ShownTree shown;
