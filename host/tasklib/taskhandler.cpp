@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <QVarLengthArray>
 
 namespace {
 const QString DefaultsRecord = QStringLiteral("DEFAULTS");
@@ -967,8 +968,8 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
                                                   bool registerReferences, QObject *blockParent)
 {
     blocks.clear();
-    QList<ActionTextBlock *> parsed;
-    QList<CfgNode *> touched;
+    QVarLengthArray<ActionTextBlock *, 16> parsed;
+    QVarLengthArray<CfgNode *, 8> touched;
     QString pending;
 
     auto fail = [&](const QString &message) {
@@ -983,6 +984,14 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
         if (!pending.isEmpty())
             parsed.append(new ActionTextBlock(pending, blockParent));
         pending.clear();
+    };
+    // Plain characters up to the next escape or '@' go in as one run.
+    auto appendRun = [&text](int &i, QString &into) {
+        int end = i + 1;
+        while (end < text.size() && text.at(end) != QLatin1Char('@') && text.at(end) != QLatin1Char('\\'))
+            ++end;
+        into += text.midRef(i, end - i);
+        i = end;
     };
     // Reads one escape at text[i] == '\\'; false on a fault (message set).
     auto unescape = [&](int &i, QString &into, bool inKey, QString &message) {
@@ -1026,8 +1035,7 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
             continue;
         }
         if (c != QLatin1Char('@')) {
-            pending += c;
-            ++i;
+            appendRun(i, pending);
             continue;
         }
         if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('@')) {
@@ -1052,8 +1060,7 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
                     return fail(message);
                 continue;
             }
-            key += k;
-            ++i;
+            appendRun(i, key);
         }
         if (!closed) {
             return fail(tr("Unmatched \"@\" at position %1 of the text statement: a placeholder needs a closing \"@\" "
