@@ -216,16 +216,21 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 state.leadingComment += line + QLatin1Char('\n');
             continue;
         }
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        const QString &record = fields.first();
+        const QStringRef kind = line.leftRef(line.indexOf(QLatin1Char('\t')));
+        const bool common = kind == DefaultsRecord || kind == SubscriptionRecord || kind == ConditionRecord
+            || kind == ItemRecordName || kind == TimerRecord || kind == VariableTriggerRecord;
         if (inLeadingComment) {
             inLeadingComment = false;
             // Comments in front of a task section are that section's own header.
-            const QStringList common = {DefaultsRecord, SubscriptionRecord, ConditionRecord,
-                                        ItemRecordName, TimerRecord, VariableTriggerRecord};
-            if (!common.contains(record))
+            if (!common)
                 state.leadingComment.clear();
         }
+        // Any other record belongs to a task section and is left to its task settings, unsplit:
+        // a section may have a line per action.
+        if (!common)
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString &record = fields.first();
         QString message;
         // form is translated only for the message: a file has a line per item.
         auto need = [&](int count, const char *form) {
@@ -329,7 +334,6 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 }
             }
         }
-        // Any other record belongs to a task section and is left to its task settings.
 
         if (!message.isEmpty()) {
             error.setText(tr("File: %1, line %2: %3").arg(QDir::toNativeSeparators(path)).arg(number).arg(message));
