@@ -179,7 +179,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
         return fail(error, tr("The action id is empty - this is not accepted as action id.",
                               "ZAV_STRING_ID_06058"));
     }
-    if (m_actions.contains(actionId)) {
+    if (!isPastLastId(actionId) && m_actions.contains(actionId)) {
         return fail(error, tr("Duplicate action id: %1 - this is not accepted as action id.",
                               "ZAV_STRING_ID_06059")
                                .arg(actionId));
@@ -478,7 +478,13 @@ bool CalculationEngineTaskSettings::hasActiveAction() const
 void CalculationEngineTaskSettings::insertAction(const QSharedPointer<CalculationEngineAction> &action)
 {
     action->m_taskSettings = this;
-    m_actions.insert(action->getActionId(), action);
+    // The hint costs nothing when wrong and saves the search for a new last id.
+    m_actions.insert(m_actions.cend(), action->getActionId(), action);
+}
+
+bool CalculationEngineTaskSettings::isPastLastId(const QString &actionId) const
+{
+    return m_actions.isEmpty() || (m_actions.cend() - 1).key() < actionId;
 }
 
 void CalculationEngineTaskSettings::actionIdChanged(CalculationEngineAction *action, const QString &oldId)
@@ -496,6 +502,8 @@ void CalculationEngineTaskSettings::actionIdChanged(CalculationEngineAction *act
 QList<QSharedPointer<CalculationEngineAction>> CalculationEngineTaskSettings::takeActions(const QString &actionId)
 {
     QList<QSharedPointer<CalculationEngineAction>> taken;
+    if (isPastLastId(actionId))
+        return taken;
     for (auto it = m_actions.find(actionId); it != m_actions.end() && it.key() == actionId;) {
         taken.append(it.value());
         it.value()->m_taskSettings = nullptr;
