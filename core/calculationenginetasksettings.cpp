@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
+#include <QVector>
 
 namespace {
 
@@ -170,22 +171,28 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
         return EnumStatusCode_BadInvalidArgument;
     }
 
-    const QStringList fields = line.split(QLatin1Char('\t'), Qt::KeepEmptyParts);
+    // A file has a line per action: the fields are views into the line, copied only where the
+    // action keeps them. A view serves lookups and messages only, while the line lives.
+    const QVector<QStringRef> fields = line.splitRef(QLatin1Char('\t'), Qt::KeepEmptyParts);
     if (fields.size() < RequiredFieldCount)
         return fail(error, tr("It does not contain enough elements.", "ZAV_STRING_ID_02413"));
+    auto view = [&fields](int field) {
+        const QStringRef &text = fields.at(field);
+        return QString::fromRawData(text.unicode(), text.size());
+    };
 
-    const QString &actionId = fields.at(Field_ActionId);
+    const QString actionId = fields.at(Field_ActionId).toString();
     if (actionId.isEmpty()) {
         return fail(error, tr("The action id is empty - this is not accepted as action id.",
                               "ZAV_STRING_ID_06058"));
     }
-    if (m_actions.contains(actionId)) {
+    if (!isPastLastId(actionId) && m_actions.contains(actionId)) {
         return fail(error, tr("Duplicate action id: %1 - this is not accepted as action id.",
                               "ZAV_STRING_ID_06059")
                                .arg(actionId));
     }
 
-    const QString &state = fields.at(Field_State);
+    const QString state = view(Field_State);
     const auto stateIt = ProcessingKeywords::stateMap().constFind(state);
     if (stateIt == ProcessingKeywords::stateMap().cend()) {
         return fail(error, tr("The action state: %1 is not correctly defined.", "ZAV_STRING_ID_06060")
@@ -193,23 +200,23 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
     }
     const bool active = stateIt.value() != 1;
 
-    const QString &conditionId = fields.at(Field_Condition);
+    const QString conditionId = view(Field_Condition);
     ConditionInfo *condition = handler->getConditionInfoById(conditionId);
     if (!condition) {
         return fail(error, tr("The condition id: %1 is not correctly defined.", "ZAV_STRING_ID_06113")
                                .arg(conditionId));
     }
 
-    const QString &operationTypeText = fields.at(Field_OperationType);
+    const QString operationTypeText = view(Field_OperationType);
     const auto operationIt = ProcessingKeywords::operationTypeMap().constFind(operationTypeText);
     if (operationIt == ProcessingKeywords::operationTypeMap().cend()) {
         return fail(error, tr("The operation type: %1 is not correctly defined.", "ZAV_STRING_ID_06061")
                                .arg(operationTypeText));
     }
 
-    const QString &expression = fields.at(Field_Expression);
+    const QString expression = view(Field_Expression);
 
-    QString resolutionText = fields.at(Field_Resolution);
+    QString resolutionText = view(Field_Resolution);
     if (resolutionText.isEmpty())
         resolutionText = QStringLiteral("MediumResolution");
     const auto resolutionIt = ProcessingKeywords::resolutionMap().constFind(resolutionText);
@@ -219,9 +226,9 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
                                .arg(resolutionText));
     }
 
-    const QString &destinationKey = fields.at(Field_Destination);
+    const QString destinationKey = view(Field_Destination);
 
-    const QString &dataTypeText = fields.at(Field_DestinationDataType);
+    const QString dataTypeText = view(Field_DestinationDataType);
     if (!dataTypeText.isEmpty()) {
         tagNodeDataType dataType;
         if (!CfgNode::DataTypeFromString(dataTypeText, dataType)) {
@@ -236,7 +243,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
         }
     }
 
-    QString supportBadText = fields.at(Field_SupportBad);
+    QString supportBadText = view(Field_SupportBad);
     if (supportBadText.isEmpty())
         supportBadText = QStringLiteral("DestinationSupportBad_On");
     bool supportBad = false;
@@ -249,7 +256,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
                                .arg(supportBadText));
     }
 
-    QString localeText = fields.at(Field_Locale);
+    QString localeText = view(Field_Locale);
     if (localeText.isEmpty())
         localeText = handler->getLocaleId();
     const auto localeIt = ProcessingKeywords::localeMap().constFind(localeText);
@@ -258,7 +265,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
                                .arg(localeText));
     }
 
-    QString timeFormatText = fields.at(Field_TimeFormat);
+    QString timeFormatText = view(Field_TimeFormat);
     if (timeFormatText.isEmpty())
         timeFormatText = QStringLiteral("utc");
     const auto timeFormatIt = ProcessingKeywords::timeFormatMap().constFind(timeFormatText);
@@ -267,7 +274,7 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
                                .arg(timeFormatText));
     }
 
-    const QString &timestampFormat = fields.at(Field_TimestampFormat);
+    const QString timestampFormat = fields.at(Field_TimestampFormat).toString();
     if (!timestampFormat.isEmpty()) {
         QString dateFormat;
         QString timeFormat;
@@ -282,10 +289,10 @@ tagEnumStatusCode CalculationEngineTaskSettings::parseActionLine(TaskHandler *ha
         }
     }
 
-    const QString optionalFieldText = fields.size() == FieldCount ? fields.at(Field_Optional) : QString();
+    const QString optionalFieldText = fields.size() == FieldCount ? fields.at(Field_Optional).toString() : QString();
 
     CfgTriggerInterface *trigger =
-        handler->getTimerOrCreateItemTrigger(fields.at(Field_Trigger), NodeReferenceType_ItemTrigger);
+        handler->getTimerOrCreateItemTrigger(view(Field_Trigger), NodeReferenceType_ItemTrigger);
     if (!trigger)
         return EnumStatusCode_Bad;
 
@@ -479,7 +486,13 @@ bool CalculationEngineTaskSettings::hasActiveAction() const
 void CalculationEngineTaskSettings::insertAction(const QSharedPointer<CalculationEngineAction> &action)
 {
     action->m_taskSettings = this;
-    m_actions.insert(action->getActionId(), action);
+    // The hint costs nothing when wrong and saves the search for a new last id.
+    m_actions.insert(m_actions.cend(), action->getActionId(), action);
+}
+
+bool CalculationEngineTaskSettings::isPastLastId(const QString &actionId) const
+{
+    return m_actions.isEmpty() || (m_actions.cend() - 1).key() < actionId;
 }
 
 void CalculationEngineTaskSettings::actionIdChanged(CalculationEngineAction *action, const QString &oldId)
@@ -497,6 +510,8 @@ void CalculationEngineTaskSettings::actionIdChanged(CalculationEngineAction *act
 QList<QSharedPointer<CalculationEngineAction>> CalculationEngineTaskSettings::takeActions(const QString &actionId)
 {
     QList<QSharedPointer<CalculationEngineAction>> taken;
+    if (isPastLastId(actionId))
+        return taken;
     for (auto it = m_actions.find(actionId); it != m_actions.end() && it.key() == actionId;) {
         taken.append(it.value());
         it.value()->m_taskSettings = nullptr;

@@ -59,6 +59,8 @@ private:
     friend class CalculationEngineAction;
 
     void insertAction(const QSharedPointer<CalculationEngineAction> &action);
+    // Whether the id sorts after every id held: a file read in id order needs no search.
+    bool isPastLastId(const QString &actionId) const;
     // Called by an action of this map whose id changed.
     void actionIdChanged(CalculationEngineAction *action, const QString &oldId);
     // Takes the action's entry out of the map; null when it has none.

@@ -1,6 +1,6 @@
 #include "cfgnode.h"
 
-#include <QStringList>
+#include <QVarLengthArray>
 
 #include "cfgchangebatch.h"
 #include "cfgdatasource.h"
@@ -158,18 +158,31 @@ CfgNode *CfgNode::takeChild(CfgNode *child)
     return child;
 }
 
+// Called for every placeholder, trigger and destination a file names: the names are gathered
+// bottom-up on the stack and written into one string of the final size.
 QString CfgNode::getItemId(bool withDataSource) const
 {
-    QStringList names;
-    for (const CfgNode *node = this; node; node = node->m_parent) {
-        if (qobject_cast<const CfgDataSource *>(node)) {
-            if (withDataSource)
-                names.prepend(node->m_name);
-            return names.join(QLatin1Char('.'));
-        }
-        names.prepend(node->m_name);
+    QVarLengthArray<const QString *, 16> names;
+    const CfgNode *node = this;
+    for (; node && !qobject_cast<const CfgDataSource *>(node); node = node->m_parent)
+        names.append(&node->m_name);
+    if (!node)
+        return QString();
+    if (withDataSource)
+        names.append(&node->m_name);
+    if (names.isEmpty())
+        return QString();
+    int size = names.size() - 1;
+    for (const QString *name : qAsConst(names))
+        size += name->size();
+    QString id;
+    id.reserve(size);
+    for (int i = names.size() - 1; i >= 0; --i) {
+        id += *names.at(i);
+        if (i > 0)
+            id += QLatin1Char('.');
     }
-    return QString();
+    return id;
 }
 
 tagNodeAccessRights CfgNode::getAccessRights() const

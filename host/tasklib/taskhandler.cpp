@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <QVarLengthArray>
 
 namespace {
 const QString DefaultsRecord = QStringLiteral("DEFAULTS");
@@ -215,16 +216,21 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 state.leadingComment += line + QLatin1Char('\n');
             continue;
         }
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        const QString &record = fields.first();
+        const QStringRef kind = line.leftRef(line.indexOf(QLatin1Char('\t')));
+        const bool common = kind == DefaultsRecord || kind == SubscriptionRecord || kind == ConditionRecord
+            || kind == ItemRecordName || kind == TimerRecord || kind == VariableTriggerRecord;
         if (inLeadingComment) {
             inLeadingComment = false;
             // Comments in front of a task section are that section's own header.
-            const QStringList common = {DefaultsRecord, SubscriptionRecord, ConditionRecord,
-                                        ItemRecordName, TimerRecord, VariableTriggerRecord};
-            if (!common.contains(record))
+            if (!common)
                 state.leadingComment.clear();
         }
+        // Any other record belongs to a task section and is left to its task settings, unsplit:
+        // a section may have a line per action.
+        if (!common)
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString &record = fields.first();
         QString message;
         // form is translated only for the message: a file has a line per item.
         auto need = [&](int count, const char *form) {
@@ -328,7 +334,6 @@ tagEnumStatusCode TaskHandler::readFile(const QString &path, State &state, Error
                 }
             }
         }
-        // Any other record belongs to a task section and is left to its task settings.
 
         if (!message.isEmpty()) {
             error.setText(tr("File: %1, line %2: %3").arg(QDir::toNativeSeparators(path)).arg(number).arg(message));
@@ -967,8 +972,8 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
                                                   bool registerReferences, QObject *blockParent)
 {
     blocks.clear();
-    QList<ActionTextBlock *> parsed;
-    QList<CfgNode *> touched;
+    QVarLengthArray<ActionTextBlock *, 16> parsed;
+    QVarLengthArray<CfgNode *, 8> touched;
     QString pending;
 
     auto fail = [&](const QString &message) {
@@ -983,6 +988,14 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
         if (!pending.isEmpty())
             parsed.append(new ActionTextBlock(pending, blockParent));
         pending.clear();
+    };
+    // Plain characters up to the next escape or '@' go in as one run.
+    auto appendRun = [&text](int &i, QString &into) {
+        int end = i + 1;
+        while (end < text.size() && text.at(end) != QLatin1Char('@') && text.at(end) != QLatin1Char('\\'))
+            ++end;
+        into += text.midRef(i, end - i);
+        i = end;
     };
     // Reads one escape at text[i] == '\\'; false on a fault (message set).
     auto unescape = [&](int &i, QString &into, bool inKey, QString &message) {
@@ -1026,8 +1039,7 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
             continue;
         }
         if (c != QLatin1Char('@')) {
-            pending += c;
-            ++i;
+            appendRun(i, pending);
             continue;
         }
         if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('@')) {
@@ -1052,8 +1064,7 @@ tagEnumStatusCode TaskHandler::parseTextStatement(tagNodeReferenceType reference
                     return fail(message);
                 continue;
             }
-            key += k;
-            ++i;
+            appendRun(i, key);
         }
         if (!closed) {
             return fail(tr("Unmatched \"@\" at position %1 of the text statement: a placeholder needs a closing \"@\" "
