@@ -13,32 +13,13 @@
 #include <tasklib/actiontextblock.h>
 #include <tasklib/cfgtriggerinterface.h>
 #include <tasklib/placeholderreference.h>
+#include <tasklib/taskhandler.h>
 #include <tasklib/triggerreference.h>
 
 #include <QStringList>
 #include <QVarLengthArray>
 
 #include <algorithm>
-
-namespace {
-
-// The reader splits a line at tabs and line feeds and drops carriage returns, and UTF-8 has no
-// form for half of a surrogate pair. U+2028 and U+2029 read back as they stand.
-bool breaksLine(const QString &field)
-{
-    for (int i = 0; i < field.size(); ++i) {
-        const QChar c = field.at(i);
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            return true;
-        if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 CalculationEngineAction::CalculationEngineAction(ConditionInfo *condition)
     : Action(condition, nullptr)
@@ -117,7 +98,7 @@ tagEnumStatusCode CalculationEngineAction::serialize(QString &line)
         m_optionalFieldText,
     };
     for (const QString &field : fields) {
-        if (breaksLine(field))
+        if (!TaskHandler::fieldReadsBack(field))
             return EnumStatusCode_Bad;
     }
 

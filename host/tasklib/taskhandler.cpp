@@ -42,23 +42,6 @@ const QString BuiltInLocaleId = QStringLiteral("1033");
 const QChar ParagraphSeparator(0x2029);
 const QChar LineSeparator(0x2028);
 
-// The reader splits a line at tabs and line feeds and drops carriage returns, and UTF-8 has no
-// form for half of a surrogate pair: a field holding one would read back as something else.
-// Everything else, U+2028 and U+2029 included, reads back as it was written.
-bool readsBack(const QString &field)
-{
-    for (int i = 0; i < field.size(); ++i) {
-        const QChar c = field.at(i);
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            return false;
-        if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return false;
-    }
-    return true;
-}
-
 QString escapeText(const QString &text, bool inKey)
 {
     QString result;
@@ -516,7 +499,7 @@ tagEnumStatusCode TaskHandler::serializeSubscription(QString &text, Error &error
     // One record; a field that would not read back fails the whole save.
     auto record = [&](const QStringList &fields) {
         for (const QString &field : fields) {
-            if (!readsBack(field)) {
+            if (!fieldReadsBack(field)) {
                 error.setText(tr("The %1 record \"%2\" can not be written: \"%3\" holds a tab, a line break or half "
                                  "of a surrogate pair, which do not read back.")
                                   .arg(fields.first(), fields.value(1), field));
@@ -1123,4 +1106,21 @@ void TaskHandler::selectNodeInView(CfgNode *node, TreeModel *model, ZAV_TreeView
     for (const QModelIndex &ancestor : qAsConst(ancestors))
         tree->expand(ancestor);
     tree->setCurrentIndex(index);
+}
+
+// The reader splits a line at tabs and line feeds and drops carriage returns, and UTF-8 has no
+// form for half of a surrogate pair: a field holding one would read back as something else.
+// Everything else, U+2028 and U+2029 included, reads back as it was written.
+bool TaskHandler::fieldReadsBack(const QString &field)
+{
+    for (int i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return false;
+        if (c.isHighSurrogate() && i + 1 < field.size() && field.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
 }

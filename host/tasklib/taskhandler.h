@@ -113,6 +113,8 @@ public:
                                          bool registerReferences, QObject *blockParent = nullptr);
     static tagEnumStatusCode serializeTextStatement(const QMap<int, ActionTextBlock *> &blocks,
                                                     QString &text);
+    // Whether a field of a subscription-file line reads back as it was written.
+    static bool fieldReadsBack(const QString &field);
 
     // Opens the node's ancestors in the tree, makes the node current and selected and scrolls
     // to it; the tree signals the change. Nothing happens when the tree does not show the
